@@ -1,0 +1,24 @@
+# Project-wide language level, warnings and build cache, carried by one
+# INTERFACE target that every library and executable links.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+add_library(zm_options INTERFACE)
+target_compile_features(zm_options INTERFACE cxx_std_20)
+target_include_directories(zm_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(MSVC)
+  target_compile_options(zm_options INTERFACE /W4 /WX /utf-8)
+else()
+  target_compile_options(zm_options INTERFACE -Wall -Wextra -Werror)
+endif()

@@ -1,0 +1,14 @@
+# zm_add_test(NAME SOURCES ... LIBS ...): one GoogleTest executable per unit,
+# registered with ctest. Every test gets its own HOME and XDG directories so
+# nothing touches the user's files.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(zm_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE zm_options zm_testsupport ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "ZM_TEST_BINARY=$<TARGET_FILE:${name}>" ${ARG_PROPERTIES})
+endfunction()
