@@ -1,0 +1,130 @@
+#include "platform/FichierCommandes.h"
+#include "support/RepertoireTemporaire.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using zeltra::FichierCommandes;
+using zeltra::test::RepertoireTemporaire;
+using Mots = std::vector<std::string>;
+
+std::string contenu(const fs::path& fichier)
+{
+    std::ifstream flux(fichier, std::ios::binary);
+    std::ostringstream texte;
+    texte << flux.rdbuf();
+    return texte.str();
+}
+
+TEST(FichierCommandes, LesMotsEnvoyesSontLusDansLOrdrePuisLeFichierEstVide)
+{
+    RepertoireTemporaire etat;
+    zeltra::envoyer_commande(etat.chemin(), "masquer");
+    zeltra::envoyer_commande(etat.chemin(), "afficher");
+    const FichierCommandes commandes(etat.chemin());
+    EXPECT_EQ(commandes.chemin(), etat / "commandes");
+    EXPECT_EQ(contenu(commandes.chemin()), "masquer\nafficher\n");
+
+    EXPECT_EQ(commandes.lire(), (Mots{"masquer", "afficher"}));
+    // Emptied, not removed.
+    ASSERT_TRUE(fs::exists(commandes.chemin()));
+    EXPECT_EQ(fs::file_size(commandes.chemin()), 0u);
+    EXPECT_EQ(commandes.lire(), Mots{});
+}
+
+TEST(FichierCommandes, SansMotRienNEstLuNiReecrit)
+{
+    RepertoireTemporaire etat;
+    const FichierCommandes commandes(etat.chemin());
+    EXPECT_EQ(commandes.lire(), Mots{});
+    EXPECT_FALSE(fs::exists(commandes.chemin()));
+
+    std::ofstream(commandes.chemin(), std::ios::binary) << " \n\t\r\n";
+    EXPECT_EQ(commandes.lire(), Mots{});
+    EXPECT_EQ(contenu(commandes.chemin()), " \n\t\r\n");
+}
+
+TEST(FichierCommandes, LesMotsSontSeparesParToutBlancEtLesOctetsQuelconquesNeBloquentRien)
+{
+    RepertoireTemporaire etat;
+    const FichierCommandes commandes(etat.chemin());
+    std::ofstream(commandes.chemin(), std::ios::binary) << "  afficher\r\n\xff\xfe\tparametres  masquer";
+    EXPECT_EQ(commandes.lire(), (Mots{"afficher", "\xff\xfe", "parametres", "masquer"}));
+    EXPECT_EQ(fs::file_size(commandes.chemin()), 0u);
+}
+
+TEST(FichierCommandes, EnvoyerSansDossierEchoue)
+{
+    RepertoireTemporaire tmp;
+    EXPECT_THROW(zeltra::envoyer_commande(tmp / "absent", "afficher"), fs::filesystem_error);
+}
+
+// Several processes append while this one reads and empties as fast as it
+// can: every word must come out exactly once, each sender's in its order.
+TEST(FichierCommandes, AucunMotPerduNiLuDeuxFoisSousEcrituresConcurrentes)
+{
+    constexpr int EXPEDITEURS = 4;
+    constexpr int MOTS_PAR_EXPEDITEUR = 400;
+    RepertoireTemporaire etat;
+    const FichierCommandes commandes(etat.chemin());
+
+    std::vector<pid_t> enfants;
+    for (int e = 0; e < EXPEDITEURS; ++e) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int statut = 0;
+            try {
+                for (int m = 0; m < MOTS_PAR_EXPEDITEUR; ++m)
+                    zeltra::envoyer_commande(etat.chemin(), "e" + std::to_string(e) + "-" + std::to_string(m));
+            } catch (...) {
+                statut = 1;
+            }
+            ::_exit(statut);
+        }
+        enfants.push_back(pid);
+    }
+
+    Mots lus;
+    auto lire_tout = [&] {
+        for (auto& mot : commandes.lire())
+            lus.push_back(std::move(mot));
+    };
+    std::size_t en_cours = enfants.size();
+    while (en_cours > 0) {
+        lire_tout();
+        for (auto& pid : enfants) {
+            int statut = 0;
+            if (pid > 0 && ::waitpid(pid, &statut, WNOHANG) == pid) {
+                EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+                pid = 0;
+                --en_cours;
+            }
+        }
+    }
+    lire_tout();
+
+    std::map<int, int> suivant;
+    for (const auto& mot : lus) {
+        const int e = std::stoi(mot.substr(1));
+        const int m = std::stoi(mot.substr(mot.find('-') + 1));
+        ASSERT_EQ(m, suivant[e]) << "expéditeur " << e << " : mot perdu, répété ou déplacé";
+        ++suivant[e];
+    }
+    for (int e = 0; e < EXPEDITEURS; ++e)
+        EXPECT_EQ(suivant[e], MOTS_PAR_EXPEDITEUR) << "expéditeur " << e;
+}
+
+} // namespace
