@@ -1,0 +1,71 @@
+#include "i18n/Traduction.h"
+
+#include "i18n/MessagesIntegres.h"
+#include "i18n/Systeme.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace zeltra
+{
+namespace
+{
+
+// The installed folder of message files, found from the program's own place so
+// that an installation works wherever its prefix is.
+LecteurMessages lecteur_du_programme()
+{
+    if (const auto programme = systeme_i18n::dossier_programme()) {
+        const auto dossier = *programme / ZM_MESSAGES_DEPUIS_PROGRAMME;
+        std::error_code erreur;
+        if (std::filesystem::is_directory(dossier, erreur))
+            return Catalogue::depuis_dossier(dossier);
+    }
+    return [](const std::string& code) -> std::optional<std::string> {
+        if (const auto texte = messages_integres(code))
+            return std::string(*texte);
+        return std::nullopt;
+    };
+}
+
+Catalogue& catalogue()
+{
+    // Never destroyed: worker threads may still translate while the program exits.
+    static Catalogue* const instance = new Catalogue(lecteur_du_programme());
+    return *instance;
+}
+
+} // namespace
+
+std::string t(std::string_view cle)
+{
+    return catalogue().t(cle);
+}
+
+std::string t(std::string_view cle, std::initializer_list<ParametreMessage> parametres)
+{
+    return catalogue().t(cle, parametres);
+}
+
+std::string definir_langue(std::string_view code)
+{
+    return catalogue().definir_langue(code);
+}
+
+std::string langue_courante()
+{
+    return catalogue().langue_courante();
+}
+
+void sur_changement(EcouteurLangue ecouteur)
+{
+    catalogue().sur_changement(std::move(ecouteur));
+}
+
+std::shared_ptr<const TableMessages> charger(std::string_view code)
+{
+    return catalogue().charger(code);
+}
+
+} // namespace zeltra
