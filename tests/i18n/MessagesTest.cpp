@@ -1,0 +1,297 @@
+// The shipped message files: the same keys in every language, each text using
+// exactly its key's placeholders, and the copy built into the program equal to
+// the file.
+#include "i18n/Formatage.h"
+#include "i18n/Traduction.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zeltra
+{
+namespace
+{
+
+// Every message key with the placeholders its text must hold.
+const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
+    {"alerte.fait", {}},
+    {"alerte.prevu", {"quand"}},
+    {"alerte.reporter", {}},
+    {"alerte.termine", {}},
+    {"app.slogan", {}},
+    {"apropos.config", {"chemin"}},
+    {"apropos.donnees", {"chemin"}},
+    {"apropos.edite", {"editeur"}},
+    {"apropos.liens", {}},
+    {"apropos.page", {}},
+    {"apropos.site", {}},
+    {"dictee.absent", {}},
+    {"dictee.aucun_micro", {}},
+    {"dictee.audio_absent", {}},
+    {"dictee.commande", {}},
+    {"dictee.commande_label", {}},
+    {"dictee.duree", {}},
+    {"dictee.err.aucun", {}},
+    {"dictee.err.enregistreur", {}},
+    {"dictee.err.externe", {"raison"}},
+    {"dictee.err.externe2", {}},
+    {"dictee.err.lancement", {"raison"}},
+    {"dictee.err.micro", {"raison"}},
+    {"dictee.err.modele", {"chemin"}},
+    {"dictee.err.moteur", {}},
+    {"dictee.err.non_installee", {}},
+    {"dictee.err.portaudio", {}},
+    {"dictee.err.vosk", {}},
+    {"dictee.etat", {"audio", "etat", "moteur"}},
+    {"dictee.info", {}},
+    {"dictee.micro", {}},
+    {"dictee.micro_defaut", {}},
+    {"dictee.micros", {"n"}},
+    {"dictee.pret", {}},
+    {"dictee.secondes", {}},
+    {"dictee.telecharger", {}},
+    {"dictee.verifier", {}},
+    {"dictee.vosk", {}},
+    {"dictee.whisper", {}},
+    {"erreur.tick", {"raison"}},
+    {"ia.anthropic", {}},
+    {"ia.anthropic_aide", {"app"}},
+    {"ia.aucune", {}},
+    {"ia.aucune_aide", {"app"}},
+    {"ia.cle", {}},
+    {"ia.cle_absente", {}},
+    {"ia.cle_enregistree", {"masque"}},
+    {"ia.cle_facultative", {}},
+    {"ia.coffre", {"coffre"}},
+    {"ia.coffre_repli", {}},
+    {"ia.custom", {}},
+    {"ia.custom_aide", {"app"}},
+    {"ia.enregistre", {}},
+    {"ia.erreur_inattendue", {"type"}},
+    {"ia.locale", {}},
+    {"ia.locale_aide", {"app"}},
+    {"ia.modele", {}},
+    {"ia.openai", {}},
+    {"ia.openai_aide", {}},
+    {"ia.ordre", {"chaine"}},
+    {"ia.principal", {}},
+    {"ia.secours", {}},
+    {"ia.secours_aide", {}},
+    {"ia.test.anthropic_cle", {}},
+    {"ia.test.anthropic_droit", {}},
+    {"ia.test.anthropic_http", {"code"}},
+    {"ia.test.anthropic_inaccessible", {"raison"}},
+    {"ia.test.anthropic_invalide", {}},
+    {"ia.test.anthropic_modele", {"modele"}},
+    {"ia.test.anthropic_ok", {"modele"}},
+    {"ia.test.aucune", {"app"}},
+    {"ia.test.cle_refusee", {}},
+    {"ia.test.http", {"code"}},
+    {"ia.test.inaccessible", {"raison", "url"}},
+    {"ia.test.modele_absent", {"liste", "modele"}},
+    {"ia.test.ok", {"modele", "n"}},
+    {"ia.test.pas_api", {}},
+    {"ia.test.url", {}},
+    {"ia.test_en_cours", {}},
+    {"ia.tester", {}},
+    {"ia.url", {}},
+    {"ialoc.disque", {"disque"}},
+    {"ialoc.echec", {"raison"}},
+    {"ialoc.etape", {"etape", "lu", "total"}},
+    {"ialoc.installee", {}},
+    {"ialoc.installer", {}},
+    {"ialoc.installer_btn", {"taille"}},
+    {"ialoc.intro", {}},
+    {"ialoc.licence", {"licence", "moteur"}},
+    {"ialoc.modele", {"modele"}},
+    {"ialoc.non_installee", {}},
+    {"ialoc.plus_tard", {}},
+    {"ialoc.ram", {"ram"}},
+    {"ialoc.source", {"source"}},
+    {"ialoc.supprimer", {}},
+    {"ialoc.telechargement", {"taille"}},
+    {"ialoc.titre", {}},
+    {"liste.a_venir", {}},
+    {"liste.maintenant", {}},
+    {"liste.notes", {}},
+    {"liste.supprime", {}},
+    {"liste.supprimer_confirmer", {}},
+    {"liste.vide", {"app"}},
+    {"memo.a_heure", {"heure"}},
+    {"memo.cree_note", {"texte"}},
+    {"memo.cree_rappel", {"quand", "texte"}},
+    {"memo.placeholder", {}},
+    {"memo.question", {}},
+    {"memo.valider", {}},
+    {"memo.vide", {}},
+    {"micro.echec", {}},
+    {"micro.ecoute", {}},
+    {"micro.non_installee", {}},
+    {"micro.rien", {}},
+    {"micro.transcription", {}},
+    {"modele.annuler", {}},
+    {"modele.echec", {"raison"}},
+    {"modele.en_cours", {}},
+    {"modele.err.annule", {}},
+    {"modele.err.archive", {}},
+    {"modele.err.empreinte", {}},
+    {"modele.err.extraction", {}},
+    {"modele.fenetre", {"app"}},
+    {"modele.progression", {"lu", "total"}},
+    {"modele.question", {"taille"}},
+    {"modele.titre", {"app"}},
+    {"modif.annuler", {}},
+    {"modif.en_cours", {}},
+    {"modif.enregistrer", {}},
+    {"mois.1", {}},
+    {"mois.2", {}},
+    {"mois.3", {}},
+    {"mois.4", {}},
+    {"mois.5", {}},
+    {"mois.6", {}},
+    {"mois.7", {}},
+    {"mois.8", {}},
+    {"mois.9", {}},
+    {"mois.10", {}},
+    {"mois.11", {}},
+    {"mois.12", {}},
+    {"onb.bienvenue", {}},
+    {"onb.demarrage", {}},
+    {"onb.fin", {}},
+    {"onb.fin_info", {}},
+    {"onb.ia", {}},
+    {"onb.ia_anthropic", {}},
+    {"onb.ia_aucune", {}},
+    {"onb.ia_autre", {}},
+    {"onb.ia_info", {}},
+    {"onb.ia_locale", {}},
+    {"onb.ia_openai", {}},
+    {"onb.langue", {}},
+    {"onb.precedent", {}},
+    {"onb.suivant", {}},
+    {"onb.terminer", {}},
+    {"onb.titre", {}},
+    {"onb.voix", {}},
+    {"onb.voix_info", {}},
+    {"onb.voix_oui", {}},
+    {"onb.voix_plus_tard", {}},
+    {"param.apropos", {}},
+    {"param.autostart", {"app"}},
+    {"param.dictee", {}},
+    {"param.enregistrer", {}},
+    {"param.general", {}},
+    {"param.ia", {}},
+    {"param.langue", {}},
+    {"param.langue_info", {}},
+    {"param.masquer_info", {}},
+    {"param.minutes", {}},
+    {"param.quitter_app", {}},
+    {"param.reapparition", {}},
+    {"param.titre", {"app"}},
+    {"quand.aujourdhui", {"heure"}},
+    {"quand.date", {"heure", "jour", "mois"}},
+    {"quand.demain", {"heure"}},
+    {"quand.sans", {}},
+    {"report.5", {}},
+    {"report.10", {}},
+    {"report.30", {}},
+    {"report.60", {}},
+    {"report.annuler", {}},
+    {"report.choisir", {}},
+    {"report.fait", {"quand"}},
+    {"report.heure", {}},
+    {"report.heure_invalide", {}},
+    {"report.ok", {}},
+    {"report.titre", {}},
+    {"tray.afficher", {}},
+    {"tray.apropos", {}},
+    {"tray.masquer", {}},
+    {"tray.nouveau", {}},
+    {"tray.parametres", {}},
+    {"tray.quitter", {}},
+    {"tray.site", {}},
+};
+
+TableMessages lire_fichier(const std::string& code)
+{
+    std::ifstream fichier(std::string(ZM_DOSSIER_MESSAGES) + "/" + code + ".json", std::ios::binary);
+    EXPECT_TRUE(fichier) << code << ".json cannot be opened";
+    const auto json = nlohmann::json::parse(fichier, nullptr, false);
+    EXPECT_TRUE(json.is_object()) << code << ".json is not one JSON object";
+    TableMessages table;
+    if (!json.is_object())
+        return table;
+    for (const auto& [cle, valeur] : json.items()) {
+        EXPECT_TRUE(valeur.is_string()) << code << ": " << cle << " is not a text";
+        if (valeur.is_string())
+            table.emplace(cle, valeur.get<std::string>());
+    }
+    return table;
+}
+
+std::vector<std::string> codes()
+{
+    std::vector<std::string> liste;
+    for (const auto& langue : LANGUES)
+        liste.emplace_back(langue.code);
+    return liste;
+}
+
+class FichierMessages : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST(ListeDesCles, CompteLes196ClesDuProduit)
+{
+    EXPECT_EQ(CLES_ATTENDUES.size(), 196u);
+}
+
+TEST_P(FichierMessages, PorteExactementLesClesAttendues)
+{
+    const auto table = lire_fichier(GetParam());
+    for (const auto& [cle, _] : CLES_ATTENDUES)
+        EXPECT_TRUE(table.contains(cle)) << "missing in " << GetParam() << ": " << cle;
+    for (const auto& [cle, _] : table)
+        EXPECT_TRUE(CLES_ATTENDUES.contains(cle)) << "unexpected in " << GetParam() << ": " << cle;
+}
+
+TEST_P(FichierMessages, ChaqueTexteUtiliseExactementLesParametresDeSaCle)
+{
+    for (const auto& [cle, texte] : lire_fichier(GetParam())) {
+        const auto attendus = CLES_ATTENDUES.find(cle);
+        if (attendus == CLES_ATTENDUES.end())
+            continue;
+        EXPECT_NE(texte.find_first_not_of(" \t\n"), std::string::npos) << GetParam() << ": " << cle << " is blank";
+        if (attendus->second.empty()) {
+            // Shown without parameters, so braces would appear as typed.
+            EXPECT_EQ(texte.find_first_of("{}"), std::string::npos) << GetParam() << ": " << cle << ": " << texte;
+            continue;
+        }
+        std::vector<ParametreMessage> parametres;
+        for (const auto& nom : attendus->second)
+            parametres.emplace_back(nom, "<" + nom + ">");
+        const auto formate = formater_message(texte, parametres);
+        ASSERT_TRUE(formate) << GetParam() << ": " << cle
+                             << " names another placeholder or has a stray brace: " << texte;
+        for (const auto& nom : attendus->second)
+            EXPECT_NE(formate->find("<" + nom + ">"), std::string::npos)
+                << GetParam() << ": " << cle << " does not use {" << nom << "}: " << texte;
+    }
+}
+
+TEST_P(FichierMessages, LaCopieIntegreeAuProgrammeEstLeFichier)
+{
+    EXPECT_EQ(*charger(GetParam()), lire_fichier(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, FichierMessages, ::testing::ValuesIn(codes()),
+                         [](const auto& info) { return info.param; });
+
+} // namespace
+} // namespace zeltra
