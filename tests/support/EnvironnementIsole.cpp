@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
-namespace zeltra::test {
-namespace {
+namespace zeltra::test
+{
+namespace
+{
 
-class EnvironnementIsole : public ::testing::Environment {
+class EnvironnementIsole : public ::testing::Environment
+{
 public:
     void SetUp() override
     {

@@ -5,7 +5,8 @@
 #include <string>
 #include <system_error>
 
-namespace zeltra::test {
+namespace zeltra::test
+{
 
 RepertoireTemporaire::RepertoireTemporaire()
 {

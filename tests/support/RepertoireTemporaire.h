@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
-namespace zeltra::test {
+namespace zeltra::test
+{
 
 // A fresh directory under the system temporary folder, removed with its content.
-class RepertoireTemporaire {
+class RepertoireTemporaire
+{
 public:
     RepertoireTemporaire();
     ~RepertoireTemporaire();

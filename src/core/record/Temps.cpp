@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdio>
 
-namespace zeltra {
+namespace zeltra
+{
 
 namespace chr = std::chrono;
 
@@ -33,10 +34,12 @@ std::optional<std::string> iso(const std::optional<Instant>& moment)
     return iso(*moment);
 }
 
-namespace {
+namespace
+{
 
 // A small cursor over the text; every reader consumes on success only.
-class Lecteur {
+class Lecteur
+{
 public:
     explicit Lecteur(std::string_view texte) : texte_(texte) {}
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace zeltra {
+namespace zeltra
+{
 
 // A UTC instant. Sub-second precision is kept in memory; stored texts drop it.
 using Instant = std::chrono::sys_time<std::chrono::microseconds>;
@@ -26,7 +27,13 @@ std::optional<std::string> iso(const std::optional<Instant>& moment);
 // nullopt, never a failure.
 std::optional<Instant> depuis_iso(std::string_view texte);
 std::optional<Instant> depuis_iso(const std::optional<std::string>& texte);
-inline std::optional<Instant> depuis_iso(const std::string& texte) { return depuis_iso(std::string_view{texte}); }
-inline std::optional<Instant> depuis_iso(const char* texte) { return depuis_iso(std::string_view{texte}); }
+inline std::optional<Instant> depuis_iso(const std::string& texte)
+{
+    return depuis_iso(std::string_view{texte});
+}
+inline std::optional<Instant> depuis_iso(const char* texte)
+{
+    return depuis_iso(std::string_view{texte});
+}
 
 } // namespace zeltra

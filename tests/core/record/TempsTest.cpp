@@ -5,7 +5,8 @@
 using namespace zeltra;
 using namespace std::chrono;
 
-namespace {
+namespace
+{
 
 Instant utc(int a, unsigned m, unsigned j, int h = 0, int mi = 0, int s = 0)
 {
@@ -49,9 +50,9 @@ TEST(Temps, DepuisIsoReadsTheIsoForms)
 
 TEST(Temps, DepuisIsoGivesNothingForUnreadableText)
 {
-    for (const char* texte : {"", "demain", "2025-13-01", "2025-02-30", "2025-03-14T24:00", "2025-03-14T10:61",
-                              "2025-03-14T10:00:00+0", "2025-03-14T10:00:00 extra", "2025-3-4", "2023-02-29",
-                              "2025-03-14T10:00:00+25:00", "   2025-03-14"}) {
+    for (const char* texte :
+         {"", "demain", "2025-13-01", "2025-02-30", "2025-03-14T24:00", "2025-03-14T10:61", "2025-03-14T10:00:00+0",
+          "2025-03-14T10:00:00 extra", "2025-3-4", "2023-02-29", "2025-03-14T10:00:00+25:00", "   2025-03-14"}) {
         EXPECT_EQ(depuis_iso(texte), std::nullopt) << texte;
     }
     EXPECT_EQ(depuis_iso(std::optional<std::string>{}), std::nullopt);

@@ -1,0 +1,204 @@
+#include "core/engine/MoteurRappels.h"
+
+#include "core/errors/PermissionRefusee.h"
+#include "core/errors/RappelInconnu.h"
+#include "core/errors/ValeurInvalide.h"
+#include "core/record/Texte.h"
+#include "core/record/Uuid.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace zeltra
+{
+
+namespace chr = std::chrono;
+
+namespace
+{
+
+int rang_severite(const std::string& severite)
+{
+    if (severite == "urgent")
+        return 0;
+    if (severite == "important")
+        return 1;
+    if (severite == "normal")
+        return 2;
+    return 3;
+}
+
+} // namespace
+
+MoteurRappels::MoteurRappels(Storage& storage, Horloge now) : storage_(storage), now_(std::move(now)) {}
+
+Rappel MoteurRappels::chercher(const std::string& id) const
+{
+    auto rappel = storage_.get(id);
+    if (!rappel)
+        throw RappelInconnu(id);
+    return std::move(*rappel);
+}
+
+void MoteurRappels::signaler(const Rappel& rappel, const char* action, std::optional<std::int64_t> secondes)
+{
+    if (rappel.est_local())
+        return;
+    storage_.queue_action(uuid4(), rappel.id, action, rappel.remote_version, secondes);
+}
+
+Rappel MoteurRappels::creer(const std::string& body, const std::string& title, const Echeance& due_at,
+                            const std::string& severity)
+{
+    const auto maintenant = now_();
+    ChampsRappel champs;
+    champs.body = body;
+    champs.title = title;
+    champs.severity = severity;
+    if (const auto& due = due_at.instant()) {
+        champs.kind = std::string{RAPPEL};
+        champs.due_at = iso(*due);
+        champs.status = *due <= maintenant ? "active" : "scheduled";
+    } else {
+        champs.kind = std::string{MEMO};
+        champs.status = "scheduled";
+    }
+    Rappel rappel{std::move(champs), maintenant};
+    storage_.upsert(rappel);
+    return rappel;
+}
+
+Rappel MoteurRappels::modifier(const std::string& id, const std::optional<std::string>& body, const Echeance& due_at,
+                               bool effacer_echeance)
+{
+    auto rappel = chercher(id);
+    if (!rappel.est_local())
+        throw PermissionRefusee("Un rappel synchronisé se modifie à sa source");
+    if (body) {
+        if (auto nouveau = rogner(*body); !nouveau.empty())
+            rappel.body = std::move(nouveau);
+    }
+    if (effacer_echeance) {
+        rappel.due_at.reset();
+        rappel.kind = MEMO;
+        rappel.status = "scheduled";
+    } else if (const auto& due = due_at.instant()) {
+        // An unreadable due text leaves the timing as it was rather than
+        // turning the record into a reminder without a due time.
+        rappel.due_at = iso(*due);
+        rappel.kind = RAPPEL;
+        rappel.status = *due <= now_() ? "active" : "scheduled";
+        rappel.hidden_until.reset();
+    }
+    storage_.upsert(rappel);
+    return rappel;
+}
+
+std::vector<Rappel> MoteurRappels::tick()
+{
+    const auto maintenant = now_();
+    for (auto& rappel : storage_.echeances_possibles(maintenant)) {
+        if (!rappel.est_local() || rappel.est_memo())
+            continue;
+        const auto due = rappel.echeance();
+        if (due && *due > maintenant)
+            continue;
+        rappel.status = "active";
+        rappel.hidden_until.reset();
+        storage_.upsert(rappel);
+    }
+    return visibles();
+}
+
+std::vector<Rappel> MoteurRappels::visibles() const
+{
+    const auto maintenant = now_();
+    auto actifs = storage_.lister({"active"});
+    std::erase_if(actifs, [maintenant](const Rappel& r) { return !r.visible(maintenant); });
+    const auto cle = [](const Rappel& r) {
+        return std::tuple<int, const std::string&, const std::string&>{rang_severite(r.severity),
+                                                                       r.due_at ? *r.due_at : r.created_at, r.id};
+    };
+    std::stable_sort(actifs.begin(), actifs.end(),
+                     [&cle](const Rappel& a, const Rappel& b) { return cle(a) < cle(b); });
+    return actifs;
+}
+
+std::vector<Rappel> MoteurRappels::a_venir() const
+{
+    return storage_.lister({"scheduled", "snoozed"}, {}, std::string{RAPPEL});
+}
+
+std::vector<Rappel> MoteurRappels::notes() const
+{
+    return storage_.lister({"scheduled"}, {}, std::string{MEMO});
+}
+
+Rappel MoteurRappels::terminer(const std::string& id)
+{
+    auto rappel = chercher(id);
+    rappel.status = "done";
+    rappel.hidden_until.reset();
+    signaler(rappel, "acknowledge");
+    storage_.upsert(rappel);
+    return rappel;
+}
+
+Rappel MoteurRappels::supprimer(const std::string& id)
+{
+    auto rappel = chercher(id);
+    signaler(rappel, "delete");
+    storage_.supprimer(rappel.id);
+    return rappel;
+}
+
+Rappel MoteurRappels::reporter(const std::string& id, int secondes)
+{
+    if (std::find(REPORTS_AUTORISES.begin(), REPORTS_AUTORISES.end(), secondes) == REPORTS_AUTORISES.end())
+        throw ValeurInvalide("Report autorisé : 5, 10, 30 ou 60 minutes");
+    auto rappel = chercher(id);
+    rappel.status = "snoozed";
+    rappel.kind = RAPPEL;
+    rappel.due_at = iso(now_() + chr::seconds{secondes});
+    rappel.hidden_until.reset();
+    signaler(rappel, "snooze", secondes);
+    storage_.upsert(rappel);
+    return rappel;
+}
+
+Rappel MoteurRappels::reporter_a(const std::string& id, Instant moment)
+{
+    auto rappel = chercher(id);
+    const auto ecart = chr::duration_cast<chr::seconds>(moment - now_()).count();
+    const std::int64_t secondes = std::max<std::int64_t>(0, ecart);
+    rappel.status = secondes > 0 ? "snoozed" : "active";
+    rappel.kind = RAPPEL;
+    rappel.due_at = iso(moment);
+    rappel.hidden_until.reset();
+    signaler(rappel, "snooze", secondes);
+    storage_.upsert(rappel);
+    return rappel;
+}
+
+Rappel MoteurRappels::fermer(const std::string& id, int minutes)
+{
+    auto rappel = chercher(id);
+    rappel.hidden_until = iso(now_() + chr::minutes{std::max(1, minutes)});
+    storage_.upsert(rappel);
+    return rappel;
+}
+
+int MoteurRappels::afficher_tout()
+{
+    int changes = 0;
+    for (auto& rappel : storage_.lister({"active"})) {
+        if (!rappel.hidden_until)
+            continue;
+        rappel.hidden_until.reset();
+        storage_.upsert(rappel);
+        ++changes;
+    }
+    return changes;
+}
+
+} // namespace zeltra

@@ -1,0 +1,408 @@
+#include "core/store/Storage.h"
+
+#include "core/Produit.h"
+#include "core/errors/BaseIllisible.h"
+#include "core/errors/ValeurInvalide.h"
+#include "core/store/Migrations.h"
+
+#include <SQLiteCpp/Backup.h>
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+namespace zeltra
+{
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr const char* MEMOIRE = ":memory:";
+constexpr int DELAI_OCCUPE_MS = 5000;
+
+constexpr const char* COLONNES = "id, body, title, severity, status, due_at, source, remote_id, remote_version, "
+                                 "hidden_until, created_at, updated_at, kind";
+constexpr const char* ORDRE = " ORDER BY COALESCE(due_at, created_at), created_at, id";
+
+std::optional<std::string> texte_ou_rien(const SQLite::Column& c)
+{
+    if (c.isNull())
+        return std::nullopt;
+    return c.getString();
+}
+
+Rappel lire_rappel(const SQLite::Statement& ligne)
+{
+    ChampsRappel c;
+    c.id = ligne.getColumn("id").getString();
+    c.body = ligne.getColumn("body").getString();
+    c.title = ligne.getColumn("title").getString();
+    c.severity = ligne.getColumn("severity").getString();
+    c.status = ligne.getColumn("status").getString();
+    c.due_at = texte_ou_rien(ligne.getColumn("due_at"));
+    c.source = ligne.getColumn("source").getString();
+    c.remote_id = texte_ou_rien(ligne.getColumn("remote_id"));
+    if (const auto v = ligne.getColumn("remote_version"); !v.isNull())
+        c.remote_version = v.getInt64();
+    c.hidden_until = texte_ou_rien(ligne.getColumn("hidden_until"));
+    c.created_at = ligne.getColumn("created_at").getString();
+    c.updated_at = ligne.getColumn("updated_at").getString();
+    c.kind = ligne.getColumn("kind").getString();
+    return Rappel{std::move(c)};
+}
+
+void lier_texte(SQLite::Statement& s, const char* nom, const std::optional<std::string>& v)
+{
+    if (v)
+        s.bind(nom, *v);
+    else
+        s.bind(nom);
+}
+
+void lier_entier(SQLite::Statement& s, const char* nom, const std::optional<std::int64_t>& v)
+{
+    if (v)
+        s.bind(nom, *v);
+    else
+        s.bind(nom);
+}
+
+void ecrire_fichier_atomique(const fs::path& fichier, const std::string& contenu)
+{
+    auto temporaire = fichier;
+    temporaire += ".tmp";
+    {
+        std::ofstream flux(temporaire, std::ios::binary | std::ios::trunc);
+        if (!flux)
+            throw std::runtime_error("impossible d'écrire " + temporaire.string());
+        flux << contenu;
+        flux.flush();
+        if (!flux) {
+            flux.close();
+            fs::remove(temporaire);
+            throw std::runtime_error("impossible d'écrire " + temporaire.string());
+        }
+    }
+    std::error_code erreur;
+    fs::rename(temporaire, fichier, erreur);
+    if (erreur) {
+        fs::remove(temporaire);
+        throw fs::filesystem_error("impossible de remplacer le fichier", fichier, erreur);
+    }
+}
+
+} // namespace
+
+// One operation's connection: a fresh one for a file, the kept one in memory.
+class Storage::Connexion
+{
+public:
+    Connexion(const fs::path& chemin, SQLite::Database* memoire) : base_(memoire)
+    {
+        if (base_ != nullptr)
+            return;
+        propre_ =
+            std::make_unique<SQLite::Database>(chemin, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, DELAI_OCCUPE_MS);
+        base_ = propre_.get();
+        // The journal mode is a property of the file; asking again is cheap.
+        base_->exec("PRAGMA journal_mode=WAL");
+    }
+
+    SQLite::Database& operator*() const { return *base_; }
+    SQLite::Database* operator->() const { return base_; }
+
+private:
+    std::unique_ptr<SQLite::Database> propre_;
+    SQLite::Database* base_;
+};
+
+Storage::Storage(fs::path chemin, Horloge horloge) : chemin_(std::move(chemin)), horloge_(std::move(horloge))
+{
+    if (chemin_ == MEMOIRE) {
+        memoire_ = std::make_unique<SQLite::Database>(MEMOIRE, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    } else {
+        if (chemin_.has_parent_path())
+            fs::create_directories(chemin_.parent_path());
+    }
+    try {
+        migrate();
+    } catch (const SQLite::Exception& e) {
+        throw BaseIllisible(chemin_, e.what());
+    }
+}
+
+Storage::~Storage() = default;
+
+Storage::Connexion Storage::ouvrir() const
+{
+    return Connexion{chemin_, memoire_.get()};
+}
+
+std::vector<int> Storage::migrate()
+{
+    const auto connexion = ouvrir();
+    const auto deja_appliquees = [&connexion] {
+        std::set<int> numeros;
+        SQLite::Statement existe(*connexion,
+                                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_migrations'");
+        if (!existe.executeStep())
+            return numeros;
+        SQLite::Statement lues(*connexion, "SELECT version FROM schema_migrations");
+        while (lues.executeStep())
+            numeros.insert(lues.getColumn(0).getInt());
+        return numeros;
+    };
+
+    // The common case, an up-to-date file, takes no write lock.
+    auto appliquees = deja_appliquees();
+    std::vector<int> faites;
+    bool tout_est_la = true;
+    for (const auto& m : MIGRATIONS)
+        tout_est_la = tout_est_la && appliquees.contains(m.numero);
+    if (tout_est_la)
+        return faites;
+
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
+    connexion->exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
+                    "applied_at TEXT NOT NULL)");
+    appliquees = deja_appliquees(); // another process may have migrated meanwhile
+    for (const auto& m : MIGRATIONS) {
+        if (appliquees.contains(m.numero))
+            continue;
+        connexion->exec(m.script);
+        SQLite::Statement note(*connexion, "INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)");
+        note.bind(1, m.numero);
+        note.bind(2, iso(horloge_()));
+        note.exec();
+        faites.push_back(m.numero);
+    }
+    transaction.commit();
+    return faites;
+}
+
+Rappel& Storage::upsert(Rappel& r)
+{
+    r.updated_at = iso(horloge_());
+    const auto connexion = ouvrir();
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement s(*connexion, std::string{"INSERT INTO reminders ("} + COLONNES +
+                                        ") VALUES (:id, :body, :title, :severity, :status, :due_at, :source, "
+                                        ":remote_id, :remote_version, :hidden_until, :created_at, :updated_at, :kind) "
+                                        "ON CONFLICT(id) DO UPDATE SET body = excluded.body, title = excluded.title, "
+                                        "severity = excluded.severity, status = excluded.status, "
+                                        "due_at = excluded.due_at, remote_version = excluded.remote_version, "
+                                        "hidden_until = excluded.hidden_until, kind = excluded.kind, "
+                                        "updated_at = excluded.updated_at");
+    s.bind(":id", r.id);
+    s.bind(":body", r.body);
+    s.bind(":title", r.title);
+    s.bind(":severity", r.severity);
+    s.bind(":status", r.status);
+    lier_texte(s, ":due_at", r.due_at);
+    s.bind(":source", r.source);
+    lier_texte(s, ":remote_id", r.remote_id);
+    lier_entier(s, ":remote_version", r.remote_version);
+    lier_texte(s, ":hidden_until", r.hidden_until);
+    s.bind(":created_at", r.created_at);
+    s.bind(":updated_at", r.updated_at);
+    s.bind(":kind", r.kind);
+    s.exec();
+    transaction.commit();
+    return r;
+}
+
+std::vector<Rappel> Storage::requete_rappels(const std::string& sql,
+                                             const std::function<void(SQLite::Statement&)>& lier) const
+{
+    const auto connexion = ouvrir();
+    SQLite::Statement s(*connexion, sql);
+    lier(s);
+    std::vector<Rappel> rappels;
+    while (s.executeStep())
+        rappels.push_back(lire_rappel(s));
+    return rappels;
+}
+
+std::optional<Rappel> Storage::get(const std::string& id) const
+{
+    auto trouves = requete_rappels(std::string{"SELECT "} + COLONNES + " FROM reminders WHERE id = ?",
+                                   [&id](SQLite::Statement& s) { s.bind(1, id); });
+    if (trouves.empty())
+        return std::nullopt;
+    return std::move(trouves.front());
+}
+
+std::optional<Rappel> Storage::par_remote(const std::string& source, const std::string& remote_id) const
+{
+    auto trouves =
+        requete_rappels(std::string{"SELECT "} + COLONNES + " FROM reminders WHERE source = ? AND remote_id = ?",
+                        [&](SQLite::Statement& s) {
+                            s.bind(1, source);
+                            s.bind(2, remote_id);
+                        });
+    if (trouves.empty())
+        return std::nullopt;
+    return std::move(trouves.front());
+}
+
+std::vector<Rappel> Storage::lister(const std::vector<std::string>& statuts, const std::string& source,
+                                    const std::string& kind) const
+{
+    std::string sql = std::string{"SELECT "} + COLONNES + " FROM reminders WHERE 1";
+    if (!statuts.empty()) {
+        sql += " AND status IN (?";
+        for (std::size_t i = 1; i < statuts.size(); ++i)
+            sql += ", ?";
+        sql += ")";
+    }
+    if (!source.empty())
+        sql += " AND source = ?";
+    if (!kind.empty())
+        sql += " AND kind = ?";
+    sql += ORDRE;
+    return requete_rappels(sql, [&](SQLite::Statement& s) {
+        int i = 1;
+        for (const auto& statut : statuts)
+            s.bind(i++, statut);
+        if (!source.empty())
+            s.bind(i++, source);
+        if (!kind.empty())
+            s.bind(i++, kind);
+    });
+}
+
+std::vector<Rappel> Storage::echeances_possibles(Instant maintenant) const
+{
+    // Due times written here all have the fixed iso form, which orders like
+    // the instants, so "due_at <= now" settles them as text. Anything else
+    // (absent, another ISO form, garbage, or a calendar-impossible date that
+    // still looks right) is handed over for an exact reading.
+    const std::string sql = std::string{"SELECT "} + COLONNES +
+                            " FROM reminders WHERE status IN ('scheduled', 'snoozed') AND source = 'local' "
+                            "AND kind != 'memo' AND (due_at IS NULL OR due_at <= :maintenant "
+                            "OR due_at NOT GLOB "
+                            "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9]Z' "
+                            "OR substr(due_at, 6, 5) IN ('02-29', '02-30', '02-31', '04-31', '06-31', '09-31', "
+                            "'11-31') OR substr(due_at, 6, 2) IN ('00', '13', '14', '15', '16', '17', '18', '19') "
+                            "OR substr(due_at, 9, 2) = '00' OR substr(due_at, 12, 2) > '23')" +
+                            ORDRE;
+    const auto borne = iso(maintenant);
+    return requete_rappels(sql, [&borne](SQLite::Statement& s) { s.bind(":maintenant", borne); });
+}
+
+void Storage::supprimer(const std::string& id)
+{
+    const auto connexion = ouvrir();
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement s(*connexion, "DELETE FROM reminders WHERE id = ?");
+    s.bind(1, id);
+    s.exec();
+    transaction.commit();
+}
+
+void Storage::queue_action(const std::string& action_id, const std::string& reminder_id, const std::string& action,
+                           std::optional<std::int64_t> expected_version, std::optional<std::int64_t> seconds)
+{
+    const auto connexion = ouvrir();
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement s(*connexion, "INSERT OR IGNORE INTO pending_actions (action_id, reminder_id, action, "
+                                    "expected_version, seconds, created_at) VALUES (:a, :r, :k, :v, :s, :c)");
+    s.bind(":a", action_id);
+    s.bind(":r", reminder_id);
+    s.bind(":k", action);
+    lier_entier(s, ":v", expected_version);
+    lier_entier(s, ":s", seconds);
+    s.bind(":c", iso(horloge_()));
+    s.exec();
+    transaction.commit();
+}
+
+std::vector<ActionEnAttente> Storage::pending_actions() const
+{
+    const auto connexion = ouvrir();
+    SQLite::Statement s(*connexion, "SELECT action_id, reminder_id, action, expected_version, seconds, created_at "
+                                    "FROM pending_actions ORDER BY created_at, rowid");
+    std::vector<ActionEnAttente> actions;
+    while (s.executeStep()) {
+        ActionEnAttente a;
+        a.action_id = s.getColumn("action_id").getString();
+        a.reminder_id = s.getColumn("reminder_id").getString();
+        a.action = s.getColumn("action").getString();
+        if (const auto v = s.getColumn("expected_version"); !v.isNull())
+            a.expected_version = v.getInt64();
+        if (const auto v = s.getColumn("seconds"); !v.isNull())
+            a.seconds = v.getInt64();
+        a.created_at = s.getColumn("created_at").getString();
+        actions.push_back(std::move(a));
+    }
+    return actions;
+}
+
+void Storage::complete_action(const std::string& action_id)
+{
+    const auto connexion = ouvrir();
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
+    SQLite::Statement s(*connexion, "DELETE FROM pending_actions WHERE action_id = ?");
+    s.bind(1, action_id);
+    s.exec();
+    transaction.commit();
+}
+
+fs::path Storage::sauvegarder(const fs::path& destination) const
+{
+    if (destination.has_parent_path())
+        fs::create_directories(destination.parent_path());
+    const auto source = ouvrir();
+    SQLite::Database cible(destination, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, DELAI_OCCUPE_MS);
+    SQLite::Backup copie(cible, *source);
+    copie.executeStep(-1);
+    return destination;
+}
+
+nlohmann::ordered_json Storage::exporter() const
+{
+    nlohmann::ordered_json document = nlohmann::ordered_json::object();
+    document["produit"] = NOM_PRODUIT;
+    document["format"] = 1;
+    document["exporte_le"] = iso(horloge_());
+    auto rappels = nlohmann::ordered_json::array();
+    for (const auto& r : lister())
+        rappels.push_back(r.to_dict());
+    document["rappels"] = std::move(rappels);
+    return document;
+}
+
+fs::path Storage::exporter_fichier(const fs::path& fichier) const
+{
+    // Written beside the target and renamed over it, so a failure never
+    // leaves half a file where a good export stood.
+    ecrire_fichier_atomique(fichier, exporter().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    return fichier;
+}
+
+int Storage::importer(const nlohmann::ordered_json& document)
+{
+    const auto format = document.is_object() ? document.find("format") : document.end();
+    if (format == document.end() || !format->is_number() || *format != 1)
+        throw ValeurInvalide("Format d'export inconnu");
+    const auto elements = document.find("rappels");
+    if (elements == document.end() || elements->is_null())
+        return 0;
+    if (!elements->is_array())
+        throw ValeurInvalide("Format d'export inconnu");
+    int ecrits = 0;
+    for (const auto& element : *elements) {
+        auto rappel = Rappel::from_dict(element, horloge_());
+        upsert(rappel);
+        ++ecrits;
+    }
+    return ecrits;
+}
+
+} // namespace zeltra

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/record/Rappel.h"
+#include "core/record/Temps.h"
+#include "core/store/ActionEnAttente.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace SQLite
+{
+class Database;
+class Statement;
+} // namespace SQLite
+
+namespace zeltra
+{
+
+// The reminder store: one SQLite file, opened anew by every operation so that
+// threads and processes can share it; SQLite's write-ahead journal and a
+// 5-second busy timeout serialise the writers.
+class Storage
+{
+public:
+    // Opens or creates the file and brings its schema up to date. Throws
+    // BaseIllisible, leaving the file untouched, when it cannot be used.
+    explicit Storage(std::filesystem::path chemin, Horloge horloge = maintenant_utc);
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    const std::filesystem::path& chemin() const { return chemin_; }
+
+    // Migration numbers applied by this call, in order.
+    std::vector<int> migrate();
+
+    // Stamps updated_at on the record passed in, then inserts or updates it.
+    Rappel& upsert(Rappel& rappel);
+    std::optional<Rappel> get(const std::string& id) const;
+    std::optional<Rappel> par_remote(const std::string& source, const std::string& remote_id) const;
+    std::vector<Rappel> lister(const std::vector<std::string>& statuts = {}, const std::string& source = {},
+                               const std::string& kind = {}) const;
+    void supprimer(const std::string& id);
+
+    // Local reminders waiting to ring ("scheduled" or "snoozed") that may be due
+    // at that moment: a superset the caller checks exactly, in lister order.
+    std::vector<Rappel> echeances_possibles(Instant maintenant) const;
+
+    void queue_action(const std::string& action_id, const std::string& reminder_id, const std::string& action,
+                      std::optional<std::int64_t> expected_version, std::optional<std::int64_t> seconds = std::nullopt);
+    std::vector<ActionEnAttente> pending_actions() const;
+    void complete_action(const std::string& action_id);
+
+    std::filesystem::path sauvegarder(const std::filesystem::path& destination) const;
+    nlohmann::ordered_json exporter() const;
+    std::filesystem::path exporter_fichier(const std::filesystem::path& fichier) const;
+    // Each element is written in its own transaction: a bad element stops the
+    // import there and keeps what came before.
+    int importer(const nlohmann::ordered_json& document);
+
+private:
+    class Connexion;
+
+    Connexion ouvrir() const;
+    std::vector<Rappel> requete_rappels(const std::string& sql,
+                                        const std::function<void(SQLite::Statement&)>& lier) const;
+
+    std::filesystem::path chemin_;
+    Horloge horloge_;
+    std::unique_ptr<SQLite::Database> memoire_;
+};
+
+} // namespace zeltra

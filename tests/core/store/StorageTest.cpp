@@ -1,0 +1,333 @@
+#include "core/store/Storage.h"
+#include "core/errors/BaseIllisible.h"
+#include "core/errors/ValeurInvalide.h"
+#include "core/store/Migrations.h"
+#include "support/HorlogeTest.h"
+#include "support/RepertoireTemporaire.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+using namespace zeltra;
+using namespace std::chrono_literals;
+using zeltra::test::HorlogeTest;
+using zeltra::test::RepertoireTemporaire;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string contenu(const fs::path& chemin)
+{
+    std::ifstream flux(chemin, std::ios::binary);
+    std::ostringstream s;
+    s << flux.rdbuf();
+    return s.str();
+}
+
+Rappel rappel(const std::string& body, std::optional<std::string> due_at = std::nullopt,
+              const std::string& status = "scheduled")
+{
+    ChampsRappel c;
+    c.body = body;
+    c.due_at = std::move(due_at);
+    c.status = status;
+    c.kind = c.due_at ? "reminder" : "memo";
+    return Rappel{c};
+}
+
+std::vector<std::string> bodies(const std::vector<Rappel>& rappels)
+{
+    std::vector<std::string> b;
+    for (const auto& r : rappels)
+        b.push_back(r.body);
+    return b;
+}
+
+class StorageTest : public ::testing::Test
+{
+protected:
+    RepertoireTemporaire dossier;
+    HorlogeTest horloge{"2025-01-15T13:00:00Z"};
+    fs::path chemin = dossier / "data" / "sub" / "pinola.sqlite3";
+};
+
+} // namespace
+
+TEST_F(StorageTest, CreatesTheFileAndMigratesOnlyOnce)
+{
+    Storage store{chemin, horloge.horloge()};
+    EXPECT_TRUE(fs::exists(chemin));
+    SQLite::Database base(chemin);
+    SQLite::Statement versions(base, "SELECT version, applied_at FROM schema_migrations ORDER BY version");
+    std::vector<int> numeros;
+    while (versions.executeStep()) {
+        numeros.push_back(versions.getColumn(0).getInt());
+        EXPECT_EQ(versions.getColumn(1).getString(), "2025-01-15T13:00:00Z");
+    }
+    EXPECT_EQ(numeros, (std::vector<int>{1, 2}));
+    EXPECT_EQ(base.execAndGet("PRAGMA journal_mode").getString(), "wal");
+
+    Storage encore{chemin};
+    EXPECT_TRUE(encore.migrate().empty());
+}
+
+TEST_F(StorageTest, FileMadeByTheFirstMigrationUpgrades)
+{
+    fs::create_directories(chemin.parent_path());
+    {
+        SQLite::Database base(chemin, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        base.exec("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+        base.exec(MIGRATIONS[0].script);
+        base.exec("INSERT INTO schema_migrations VALUES (1, '2024-01-01T00:00:00Z')");
+        base.exec("INSERT INTO reminders (id, body, status, due_at, created_at, updated_at) VALUES "
+                  "('a', 'sans échéance', 'active', NULL, '2024-01-01T00:00:00Z', '2024-01-01T00:00:00Z'), "
+                  "('b', 'avec échéance', 'scheduled', '2024-02-01T08:00:00Z', '2024-01-01T00:00:00Z', "
+                  "'2024-01-01T00:00:00Z'), "
+                  "('c', 'fini', 'done', NULL, '2024-01-01T00:00:00Z', '2024-01-01T00:00:00Z')");
+    }
+    Storage store{chemin};
+    EXPECT_EQ(store.get("a")->kind, "memo");
+    EXPECT_EQ(store.get("a")->status, "scheduled");
+    EXPECT_EQ(store.get("b")->kind, "reminder");
+    EXPECT_EQ(store.get("b")->status, "scheduled");
+    EXPECT_EQ(store.get("c")->status, "done");
+    EXPECT_TRUE(store.migrate().empty());
+}
+
+TEST_F(StorageTest, UnusableFilesAreRefusedAndLeftByteIdentical)
+{
+    // A real database with rows, then cut short.
+    const auto modele = dossier / "modele.sqlite3";
+    {
+        Storage source{modele};
+        for (int i = 0; i < 300; ++i) {
+            auto r = rappel("rappel numéro " + std::to_string(i) + std::string(200, 'x'), "2025-02-01T08:00:00Z");
+            source.upsert(r);
+        }
+    }
+    const auto complet = contenu(modele);
+    ASSERT_GT(complet.size(), 16384u);
+
+    const std::pair<const char*, std::string> fichiers[] = {
+        {"texte", "Ceci n'est pas une base.\nligne 2\n"},
+        {"court", "SQLite format 3"},
+        {"tronque", complet.substr(0, complet.size() / 2)},
+        {"entete", complet.substr(0, 100)},
+    };
+    for (const auto& [nom, octets] : fichiers) {
+        const auto fichier = dossier / nom;
+        std::ofstream(fichier, std::ios::binary) << octets;
+        try {
+            Storage store{fichier};
+            ADD_FAILURE() << nom << " was accepted";
+        } catch (const BaseIllisible& e) {
+            EXPECT_EQ(std::string{e.what()}, "base de données illisible : " + fichier.string()) << nom;
+            EXPECT_EQ(e.chemin(), fichier);
+            EXPECT_FALSE(e.cause().empty());
+        }
+        EXPECT_EQ(contenu(fichier), octets) << nom;
+    }
+}
+
+TEST_F(StorageTest, UpsertKeepsOwnershipAndStampsEveryWrite)
+{
+    Storage store{chemin, horloge.horloge()};
+    auto r = rappel("Appeler Jean", "2025-01-16T09:00:00Z");
+    const auto created = r.created_at;
+    store.upsert(r);
+    EXPECT_EQ(r.updated_at, "2025-01-15T13:00:00Z");
+
+    horloge.avancer(5s);
+    auto copie = r;
+    copie.source = "zeltra_core";
+    copie.remote_id = "99";
+    copie.created_at = "2000-01-01T00:00:00Z";
+    copie.body = "Appeler Paul";
+    store.upsert(copie);
+    const auto lu = store.get(r.id);
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(lu->body, "Appeler Paul");
+    EXPECT_EQ(lu->source, "local");
+    EXPECT_EQ(lu->remote_id, std::nullopt);
+    EXPECT_EQ(lu->created_at, created);
+    EXPECT_EQ(lu->updated_at, "2025-01-15T13:00:05Z");
+
+    horloge.avancer(1s);
+    auto meme = *lu;
+    store.upsert(meme);
+    EXPECT_EQ(store.get(r.id)->updated_at, "2025-01-15T13:00:06Z");
+    EXPECT_EQ(store.get("absent"), std::nullopt);
+}
+
+TEST_F(StorageTest, RemoteIdentifiersAreUniquePerSourceAndAFailureRollsBackOnlyItself)
+{
+    Storage store{chemin};
+    ChampsRappel c;
+    c.body = "serveur";
+    c.source = "zeltra_core";
+    c.remote_id = "7";
+    c.id = "zeltra_core:7";
+    Rappel premier{c};
+    store.upsert(premier);
+    c.id = "zeltra_core:7-bis";
+    Rappel doublon{c};
+    EXPECT_THROW(store.upsert(doublon), SQLite::Exception);
+    EXPECT_EQ(store.lister().size(), 1u);
+    EXPECT_EQ(store.par_remote("zeltra_core", "7")->id, "zeltra_core:7");
+    EXPECT_EQ(store.par_remote("local", "7"), std::nullopt);
+
+    auto suivant = rappel("après l'échec");
+    store.upsert(suivant);
+    EXPECT_EQ(store.lister().size(), 2u);
+}
+
+TEST_F(StorageTest, ListerFiltersAndOrdersByDueThenCreation)
+{
+    Storage store{chemin};
+    auto demain = rappel("demain 08h", "2025-01-16T08:00:00Z");
+    auto note = rappel("note d'hier");
+    note.created_at = "2025-01-14T18:00:00Z";
+    auto aujourdhui = rappel("aujourd'hui 09h", "2025-01-15T09:00:00Z");
+    auto fini = rappel("fini", "2025-01-15T09:00:00Z", "done");
+    fini.created_at = "2025-01-01T00:00:00Z";
+    fini.id = "loc_b";
+    auto jumeau = rappel("jumeau", "2025-01-15T09:00:00Z", "done");
+    jumeau.created_at = "2025-01-01T00:00:00Z";
+    jumeau.id = "loc_a";
+    for (auto* r : {&demain, &note, &aujourdhui, &fini, &jumeau})
+        store.upsert(*r);
+
+    EXPECT_EQ(bodies(store.lister()),
+              (std::vector<std::string>{"note d'hier", "jumeau", "fini", "aujourd'hui 09h", "demain 08h"}));
+    EXPECT_EQ(bodies(store.lister({})), bodies(store.lister()));
+    EXPECT_EQ(bodies(store.lister({"done"})), (std::vector<std::string>{"jumeau", "fini"}));
+    EXPECT_EQ(bodies(store.lister({"scheduled"}, "local", "memo")), (std::vector<std::string>{"note d'hier"}));
+    EXPECT_TRUE(store.lister({"scheduled"}, "zeltra_core").empty());
+    // Statuses are bound as values, never spliced into the query.
+    EXPECT_TRUE(store.lister({"done' OR '1'='1"}).empty());
+
+    store.supprimer(note.id);
+    store.supprimer("inexistant");
+    EXPECT_EQ(store.lister().size(), 4u);
+}
+
+TEST_F(StorageTest, PendingActionsQueueOnceInOrder)
+{
+    Storage store{chemin, horloge.horloge()};
+    store.queue_action("a2", "zeltra_core:1", "snooze", 3, 600);
+    horloge.avancer(1s);
+    store.queue_action("a1", "zeltra_core:2", "acknowledge", std::nullopt);
+    store.queue_action("a2", "autre", "delete", 9);
+
+    const auto actions = store.pending_actions();
+    ASSERT_EQ(actions.size(), 2u);
+    EXPECT_EQ(actions[0], (ActionEnAttente{"a2", "zeltra_core:1", "snooze", 3, 600, "2025-01-15T13:00:00Z"}));
+    EXPECT_EQ(actions[1], (ActionEnAttente{"a1", "zeltra_core:2", "acknowledge", std::nullopt, std::nullopt,
+                                           "2025-01-15T13:00:01Z"}));
+    store.complete_action("a2");
+    ASSERT_EQ(store.pending_actions().size(), 1u);
+    EXPECT_EQ(store.pending_actions()[0].action_id, "a1");
+}
+
+TEST_F(StorageTest, BackupIsAWorkingCopy)
+{
+    Storage store{chemin};
+    auto r = rappel("à garder", "2025-01-16T09:00:00Z");
+    store.upsert(r);
+    const auto copie = dossier / "backups" / "deep" / "copie.sqlite3";
+    EXPECT_EQ(store.sauvegarder(copie), copie);
+    auto autre = rappel("après la copie");
+    store.upsert(autre);
+
+    Storage restauree{copie};
+    EXPECT_EQ(bodies(restauree.lister()), (std::vector<std::string>{"à garder"}));
+
+    Storage memoire{":memory:"};
+    memoire.upsert(r);
+    const auto depuis_memoire = dossier / "memoire.sqlite3";
+    memoire.sauvegarder(depuis_memoire);
+    EXPECT_EQ(Storage{depuis_memoire}.get(r.id)->body, "à garder");
+}
+
+TEST_F(StorageTest, ExportFileHasItsExactLayout)
+{
+    Storage store{chemin, horloge.horloge()};
+    const auto vide = dossier / "vide.json";
+    store.exporter_fichier(vide);
+    EXPECT_EQ(contenu(vide), "{\n  \"produit\": \"Zeltra Memo\",\n  \"format\": 1,\n  \"exporte_le\": "
+                             "\"2025-01-15T13:00:00Z\",\n  \"rappels\": []\n}");
+
+    ChampsRappel c;
+    c.body = "Réunion à l'été 🌞";
+    c.id = "loc_1";
+    c.due_at = "2025-01-16T09:00:00Z";
+    c.remote_version = 4;
+    Rappel r{c, horloge()};
+    store.upsert(r);
+    const auto fichier = dossier / "export.json";
+    std::ofstream(fichier) << "ancien contenu plus long que le nouveau peut-être, ancien contenu";
+    store.exporter_fichier(fichier);
+    EXPECT_EQ(contenu(fichier), "{\n  \"produit\": \"Zeltra Memo\",\n  \"format\": 1,\n  \"exporte_le\": "
+                                "\"2025-01-15T13:00:00Z\",\n  \"rappels\": [\n    {\n"
+                                "      \"body\": \"Réunion à l'été 🌞\",\n      \"title\": \"\",\n"
+                                "      \"severity\": \"normal\",\n      \"status\": \"scheduled\",\n"
+                                "      \"due_at\": \"2025-01-16T09:00:00Z\",\n      \"source\": \"local\",\n"
+                                "      \"remote_id\": null,\n      \"remote_version\": 4,\n"
+                                "      \"hidden_until\": null,\n      \"kind\": \"reminder\",\n"
+                                "      \"id\": \"loc_1\",\n      \"created_at\": \"2025-01-15T13:00:00Z\",\n"
+                                "      \"updated_at\": \"2025-01-15T13:00:00Z\"\n    }\n  ]\n}");
+    EXPECT_FALSE(fs::exists(dossier / "export.json.tmp"));
+    EXPECT_THROW(store.exporter_fichier(dossier / "absent" / "x.json"), std::exception);
+}
+
+TEST_F(StorageTest, ImportRewritesByIdentifierAndStopsAtABadElement)
+{
+    Storage store{chemin, horloge.horloge()};
+    auto a = rappel("a", "2025-01-16T09:00:00Z");
+    auto b = rappel("b");
+    store.upsert(a);
+    store.upsert(b);
+    const auto document = store.exporter();
+
+    horloge.avancer(60s);
+    EXPECT_EQ(store.importer(document), 2);
+    EXPECT_EQ(store.lister().size(), 2u);
+    EXPECT_EQ(store.get(a.id)->updated_at, "2025-01-15T13:01:00Z");
+
+    nlohmann::ordered_json format2 = document;
+    format2["format"] = 2;
+    format2["rappels"].push_back({{"body", "nouveau"}});
+    EXPECT_THROW(
+        {
+            try {
+                store.importer(format2);
+            } catch (const ValeurInvalide& e) {
+                EXPECT_STREQ(e.what(), "Format d'export inconnu");
+                throw;
+            }
+        },
+        ValeurInvalide);
+    EXPECT_THROW(store.importer(nlohmann::ordered_json{{"rappels", nlohmann::ordered_json::array()}}), ValeurInvalide);
+    EXPECT_THROW(store.importer(nlohmann::ordered_json::array()), ValeurInvalide);
+    EXPECT_EQ(store.importer({{"format", 1}}), 0);
+    EXPECT_EQ(store.lister().size(), 2u);
+
+    const auto avec_erreur = nlohmann::ordered_json::parse(R"({"format": 1, "rappels": [
+        {"body": "un", "id": "loc_un"}, {"body": "deux", "extra": true}, {"body": "  "}, {"body": "quatre"}]})");
+    try {
+        store.importer(avec_erreur);
+        ADD_FAILURE() << "invalid element accepted";
+    } catch (const ValeurInvalide& e) {
+        EXPECT_STREQ(e.what(), "Un rappel doit avoir un texte");
+    }
+    auto gardes = bodies(store.lister());
+    std::sort(gardes.begin(), gardes.end());
+    EXPECT_EQ(gardes, (std::vector<std::string>{"a", "b", "deux", "un"}));
+    EXPECT_EQ(store.get("loc_un")->body, "un");
+}
