@@ -19,7 +19,8 @@ using namespace zeltra;
 using namespace std::chrono;
 using namespace std::chrono_literals;
 
-namespace {
+namespace
+{
 
 void echec(const char* promesse, std::string_view entree)
 {
@@ -41,8 +42,8 @@ bool utf8_selon_pcre2(std::string_view texte)
             pcre2_compile(reinterpret_cast<PCRE2_SPTR>(""), 0, PCRE2_UTF, &erreur, &position, nullptr));
     }();
     const std::unique_ptr<pcre2_match_data, Liberation> donnees(pcre2_match_data_create(1, nullptr));
-    const int rc = pcre2_match(vide.get(), reinterpret_cast<PCRE2_SPTR>(texte.data()), texte.size(), 0, 0,
-                               donnees.get(), nullptr);
+    const int rc =
+        pcre2_match(vide.get(), reinterpret_cast<PCRE2_SPTR>(texte.data()), texte.size(), 0, 0, donnees.get(), nullptr);
     return rc >= 0;
 }
 

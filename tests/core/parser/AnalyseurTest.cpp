@@ -328,6 +328,9 @@ TEST(Analyseur, CollapsesWhiteSpaceRunsOnly)
             {"\u3000demain x\u0085", "x", janvier(16, 9)},
             {"demain\u2003x", "\u2003x", janvier(16, 9)},
             {"x\ty", "x\ty", std::nullopt},
+            // Any Unicode white space separates the words of the patterns.
+            {"rappelle-moi\u00a0de\u2003x dans\u202f10\u2009min", "x", janvier(15, 14, 10)},
+            {"x\u3000à\u00a09\u00a0h\u00a030\u0085pm", "x", janvier(15, 21, 30)},
         },
         mercredi_14h, plus_une);
 }
