@@ -51,13 +51,6 @@ const Espace& espace_du_thread()
 
 } // namespace
 
-std::string_view Correspondance::texte(std::string_view sujet, std::size_t groupe) const
-{
-    if (!a(groupe))
-        return {};
-    return sujet.substr(groupes[groupe].debut, groupes[groupe].fin - groupes[groupe].debut);
-}
-
 void Motif::Liberation::operator()(pcre2_real_code_8* code) const noexcept
 {
     pcre2_code_free(code);
