@@ -1,6 +1,6 @@
 #include "config/Config.h"
 
-#include "platform/EcritureAtomique.h"
+#include "core/fichiers/EcritureAtomique.h"
 
 #include <fstream>
 #include <iterator>

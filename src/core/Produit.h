@@ -1,6 +1,7 @@
 #pragma once
 
-namespace zeltra {
+namespace zeltra
+{
 
 // The product's identity, shared by every layer (the export file, the
 // command line, the window titles).

@@ -1,7 +1,7 @@
 #include "platform/PlateformeLinux.h"
 
 #include "core/Produit.h"
-#include "platform/EcritureAtomique.h"
+#include "core/fichiers/EcritureAtomique.h"
 #include "platform/ErreurPlateforme.h"
 
 #include <pwd.h>

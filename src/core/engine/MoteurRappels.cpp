@@ -97,7 +97,9 @@ Rappel MoteurRappels::modifier(const std::string& id, const std::optional<std::s
 std::vector<Rappel> MoteurRappels::tick()
 {
     const auto maintenant = now_();
-    for (auto& rappel : storage_.echeances_possibles(maintenant)) {
+    auto etat = storage_.etat_du_tick(maintenant);
+    bool active = false;
+    for (auto& rappel : etat.a_examiner) {
         if (!rappel.est_local() || rappel.est_memo())
             continue;
         const auto due = rappel.echeance();
@@ -106,14 +108,19 @@ std::vector<Rappel> MoteurRappels::tick()
         rappel.status = "active";
         rappel.hidden_until.reset();
         storage_.upsert(rappel);
+        active = true;
     }
-    return visibles();
+    // Nothing changed (the usual second): the active rows already read are the answer.
+    return active ? visibles() : sonnent(std::move(etat.actifs), now_());
 }
 
 std::vector<Rappel> MoteurRappels::visibles() const
 {
-    const auto maintenant = now_();
-    auto actifs = storage_.lister({"active"});
+    return sonnent(storage_.lister({"active"}), now_());
+}
+
+std::vector<Rappel> MoteurRappels::sonnent(std::vector<Rappel> actifs, Instant maintenant)
+{
     std::erase_if(actifs, [maintenant](const Rappel& r) { return !r.visible(maintenant); });
     const auto cle = [](const Rappel& r) {
         return std::tuple<int, const std::string&, const std::string&>{rang_severite(r.severity),

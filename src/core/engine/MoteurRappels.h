@@ -39,6 +39,8 @@ public:
 
 private:
     Rappel chercher(const std::string& id) const;
+    // The ringing list: visible active records, most urgent then oldest first.
+    static std::vector<Rappel> sonnent(std::vector<Rappel> actifs, Instant maintenant);
     // Queues the decision for the record's source; local records queue nothing.
     void signaler(const Rappel& rappel, const char* action, std::optional<std::int64_t> secondes = std::nullopt);
 

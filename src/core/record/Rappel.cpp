@@ -75,9 +75,9 @@ Rappel::Rappel(ChampsRappel c, Instant maintenant)
     if (!parmi(NATURES, kind))
         throw ValeurInvalide("Nature inconnue");
     id = c.id ? std::move(*c.id) : nouvel_identifiant_local();
-    const auto instant = iso(maintenant);
-    created_at = c.created_at ? std::move(*c.created_at) : instant;
-    updated_at = c.updated_at ? std::move(*c.updated_at) : instant;
+    // Formatting the time is skipped for records read back from the store.
+    created_at = c.created_at ? std::move(*c.created_at) : iso(maintenant);
+    updated_at = c.updated_at ? std::move(*c.updated_at) : iso(maintenant);
 }
 
 bool Rappel::visible(Instant maintenant) const

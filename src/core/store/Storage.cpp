@@ -3,12 +3,14 @@
 #include "core/Produit.h"
 #include "core/errors/BaseIllisible.h"
 #include "core/errors/ValeurInvalide.h"
+#include "core/fichiers/EcritureAtomique.h"
 #include "core/store/Migrations.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
@@ -19,6 +21,7 @@ namespace zeltra
 {
 
 namespace fs = std::filesystem;
+namespace chr = std::chrono;
 
 namespace
 {
@@ -28,6 +31,12 @@ constexpr int DELAI_OCCUPE_MS = 5000;
 
 constexpr const char* COLONNES = "id, body, title, severity, status, due_at, source, remote_id, remote_version, "
                                  "hidden_until, created_at, updated_at, kind";
+// True for a text of the fixed iso form that names a real calendar moment.
+// Anything else cannot be compared as text and goes to an exact reading.
+constexpr const char* FORME_ISO_VALIDE =
+    "due_at GLOB '[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9]Z' "
+    "AND substr(due_at, 6, 2) BETWEEN '01' AND '12' AND substr(due_at, 9, 2) BETWEEN '01' AND '28' "
+    "AND substr(due_at, 12, 2) <= '23'";
 constexpr const char* ORDRE = " ORDER BY COALESCE(due_at, created_at), created_at, id";
 
 std::optional<std::string> texte_ou_rien(const SQLite::Column& c)
@@ -37,24 +46,55 @@ std::optional<std::string> texte_ou_rien(const SQLite::Column& c)
     return c.getString();
 }
 
-Rappel lire_rappel(const SQLite::Statement& ligne)
+// Column positions looked up by name once per statement, then read by index.
+class LecteurRappels
 {
-    ChampsRappel c;
-    c.id = ligne.getColumn("id").getString();
-    c.body = ligne.getColumn("body").getString();
-    c.title = ligne.getColumn("title").getString();
-    c.severity = ligne.getColumn("severity").getString();
-    c.status = ligne.getColumn("status").getString();
-    c.due_at = texte_ou_rien(ligne.getColumn("due_at"));
-    c.source = ligne.getColumn("source").getString();
-    c.remote_id = texte_ou_rien(ligne.getColumn("remote_id"));
-    if (const auto v = ligne.getColumn("remote_version"); !v.isNull())
-        c.remote_version = v.getInt64();
-    c.hidden_until = texte_ou_rien(ligne.getColumn("hidden_until"));
-    c.created_at = ligne.getColumn("created_at").getString();
-    c.updated_at = ligne.getColumn("updated_at").getString();
-    c.kind = ligne.getColumn("kind").getString();
-    return Rappel{std::move(c)};
+public:
+    explicit LecteurRappels(const SQLite::Statement& s)
+        : id_(s.getColumnIndex("id")), body_(s.getColumnIndex("body")), title_(s.getColumnIndex("title")),
+          severity_(s.getColumnIndex("severity")), status_(s.getColumnIndex("status")),
+          due_at_(s.getColumnIndex("due_at")), source_(s.getColumnIndex("source")),
+          remote_id_(s.getColumnIndex("remote_id")), remote_version_(s.getColumnIndex("remote_version")),
+          hidden_until_(s.getColumnIndex("hidden_until")), created_at_(s.getColumnIndex("created_at")),
+          updated_at_(s.getColumnIndex("updated_at")), kind_(s.getColumnIndex("kind"))
+    {
+    }
+
+    Rappel lire(const SQLite::Statement& ligne) const
+    {
+        ChampsRappel c;
+        c.id = ligne.getColumn(id_).getString();
+        c.body = ligne.getColumn(body_).getString();
+        c.title = ligne.getColumn(title_).getString();
+        c.severity = ligne.getColumn(severity_).getString();
+        c.status = ligne.getColumn(status_).getString();
+        c.due_at = texte_ou_rien(ligne.getColumn(due_at_));
+        c.source = ligne.getColumn(source_).getString();
+        c.remote_id = texte_ou_rien(ligne.getColumn(remote_id_));
+        if (const auto v = ligne.getColumn(remote_version_); !v.isNull())
+            c.remote_version = v.getInt64();
+        c.hidden_until = texte_ou_rien(ligne.getColumn(hidden_until_));
+        c.created_at = ligne.getColumn(created_at_).getString();
+        c.updated_at = ligne.getColumn(updated_at_).getString();
+        c.kind = ligne.getColumn(kind_).getString();
+        return Rappel{std::move(c)};
+    }
+
+private:
+    int id_, body_, title_, severity_, status_, due_at_, source_, remote_id_, remote_version_, hidden_until_,
+        created_at_, updated_at_, kind_;
+};
+
+std::vector<Rappel> lire_tout(SQLite::Statement& s)
+{
+    std::vector<Rappel> rappels;
+    if (!s.executeStep())
+        return rappels;
+    const LecteurRappels lecteur{s};
+    do
+        rappels.push_back(lecteur.lire(s));
+    while (s.executeStep());
+    return rappels;
 }
 
 void lier_texte(SQLite::Statement& s, const char* nom, const std::optional<std::string>& v)
@@ -73,30 +113,6 @@ void lier_entier(SQLite::Statement& s, const char* nom, const std::optional<std:
         s.bind(nom);
 }
 
-void ecrire_fichier_atomique(const fs::path& fichier, const std::string& contenu)
-{
-    auto temporaire = fichier;
-    temporaire += ".tmp";
-    {
-        std::ofstream flux(temporaire, std::ios::binary | std::ios::trunc);
-        if (!flux)
-            throw std::runtime_error("impossible d'écrire " + temporaire.string());
-        flux << contenu;
-        flux.flush();
-        if (!flux) {
-            flux.close();
-            fs::remove(temporaire);
-            throw std::runtime_error("impossible d'écrire " + temporaire.string());
-        }
-    }
-    std::error_code erreur;
-    fs::rename(temporaire, fichier, erreur);
-    if (erreur) {
-        fs::remove(temporaire);
-        throw fs::filesystem_error("impossible de remplacer le fichier", fichier, erreur);
-    }
-}
-
 } // namespace
 
 // One operation's connection: a fresh one for a file, the kept one in memory.
@@ -107,11 +123,14 @@ public:
     {
         if (base_ != nullptr)
             return;
-        propre_ =
-            std::make_unique<SQLite::Database>(chemin, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, DELAI_OCCUPE_MS);
+        propre_ = std::make_unique<SQLite::Database>(
+            chemin, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, DELAI_OCCUPE_MS);
         base_ = propre_.get();
+        int persistant = 1;
+        sqlite3_file_control(base_->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistant);
         // The journal mode is a property of the file; asking again is cheap.
         base_->exec("PRAGMA journal_mode=WAL");
+        base_->exec("PRAGMA journal_size_limit=0");
     }
 
     SQLite::Database& operator*() const { return *base_; }
@@ -223,10 +242,7 @@ std::vector<Rappel> Storage::requete_rappels(const std::string& sql,
     const auto connexion = ouvrir();
     SQLite::Statement s(*connexion, sql);
     lier(s);
-    std::vector<Rappel> rappels;
-    while (s.executeStep())
-        rappels.push_back(lire_rappel(s));
-    return rappels;
+    return lire_tout(s);
 }
 
 std::optional<Rappel> Storage::get(const std::string& id) const
@@ -277,23 +293,73 @@ std::vector<Rappel> Storage::lister(const std::vector<std::string>& statuts, con
     });
 }
 
-std::vector<Rappel> Storage::echeances_possibles(Instant maintenant) const
+EtatDuTick Storage::etat_du_tick(Instant maintenant) const
 {
-    // Due times written here all have the fixed iso form, which orders like
-    // the instants, so "due_at <= now" settles them as text. Anything else
-    // (absent, another ISO form, garbage, or a calendar-impossible date that
-    // still looks right) is handed over for an exact reading.
-    const std::string sql = std::string{"SELECT "} + COLONNES +
-                            " FROM reminders WHERE status IN ('scheduled', 'snoozed') AND source = 'local' "
-                            "AND kind != 'memo' AND (due_at IS NULL OR due_at <= :maintenant "
-                            "OR due_at NOT GLOB "
-                            "'[0-9][0-9][0-9][0-9]-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-5][0-9]Z' "
-                            "OR substr(due_at, 6, 5) IN ('02-29', '02-30', '02-31', '04-31', '06-31', '09-31', "
-                            "'11-31') OR substr(due_at, 6, 2) IN ('00', '13', '14', '15', '16', '17', '18', '19') "
-                            "OR substr(due_at, 9, 2) = '00' OR substr(due_at, 12, 2) > '23')" +
-                            ORDRE;
-    const auto borne = iso(maintenant);
-    return requete_rappels(sql, [&borne](SQLite::Statement& s) { s.bind(":maintenant", borne); });
+    // One connection for both questions: this runs every second.
+    const auto connexion = ouvrir();
+    SQLite::Statement actifs(*connexion,
+                             std::string{"SELECT "} + COLONNES + " FROM reminders WHERE status = 'active'" + ORDRE);
+    return EtatDuTick{echeances_possibles(*connexion, maintenant), lire_tout(actifs)};
+}
+
+std::vector<Rappel> Storage::echeances_possibles(SQLite::Database& connexion, Instant maintenant)
+{
+    // Few waiting rows (the usual case): read them all and let the caller
+    // judge every due time exactly, whatever its form.
+    constexpr int PEU = 256;
+    SQLite::Statement compte(connexion, "SELECT count(*) FROM (SELECT 1 FROM reminders INDEXED BY reminders_status "
+                                        "WHERE status IN ('scheduled', 'snoozed') LIMIT ?)");
+    compte.bind(1, PEU);
+    compte.executeStep();
+    if (compte.getColumn(0).getInt() < PEU) {
+        SQLite::Statement s(connexion, std::string{"SELECT "} + COLONNES +
+                                           " FROM reminders INDEXED BY reminders_status WHERE status IN "
+                                           "('scheduled', 'snoozed') AND source = 'local' AND kind != 'memo' "
+                                           "AND (due_at IS NULL OR due_at <= :maintenant OR NOT (" +
+                                           FORME_ISO_VALIDE + "))" + ORDRE);
+        s.bind(":maintenant", iso(maintenant));
+        return lire_tout(s);
+    }
+
+    // Many waiting rows: walk only index ranges of the due times that can be
+    // due. Due times written here have the fixed iso form, which orders like
+    // the instants, so "due_at <= now" settles them. Another ISO form carries
+    // an offset under a day, so within the next day any text that is not of
+    // the fixed form is handed over for an exact reading; so are the basic
+    // form of this year and the next (which sorts after the extended one),
+    // and texts that cannot start with a year at all.
+    const auto annee = static_cast<int>(chr::year_month_day{chr::floor<chr::days>(maintenant)}.year());
+    const auto prefixe = [](int a, char c) {
+        std::array<char, 8> t{};
+        std::snprintf(t.data(), t.size(), "%04d%c", a, c);
+        return std::string{t.data()};
+    };
+    // One index range per arm, so SQLite never walks the whole due index.
+    static const std::string plages = [] {
+        const char* arms[] = {
+            "due_at IS NULL",
+            "due_at <= :maintenant",
+            "due_at > :maintenant AND due_at < :lendemain AND (length(due_at) != 20 OR substr(due_at, 20) != 'Z')",
+            "due_at >= :a0 AND due_at < :a2",
+            "due_at >= :b0 AND due_at < :b2",
+            "due_at < '0'",
+            "due_at >= ':'"};
+        std::string union_;
+        for (const char* arm : arms)
+            union_ += (union_.empty() ? "" : " UNION ALL ") + std::string{"SELECT rowid FROM reminders WHERE "} + arm;
+        return union_;
+    }();
+    SQLite::Statement s(connexion, std::string{"SELECT "} + COLONNES + " FROM reminders WHERE rowid IN (" + plages +
+                                       ") AND status IN ('scheduled', 'snoozed') AND source = 'local' "
+                                       "AND kind != 'memo'" +
+                                       ORDRE);
+    s.bind(":maintenant", iso(maintenant));
+    s.bind(":lendemain", iso(maintenant + chr::hours{24} + chr::seconds{1}));
+    s.bind(":a0", prefixe(annee, '0'));
+    s.bind(":a2", prefixe(annee, '2'));
+    s.bind(":b0", prefixe(annee + 1, '0'));
+    s.bind(":b2", prefixe(annee + 1, '2'));
+    return lire_tout(s);
 }
 
 void Storage::supprimer(const std::string& id)
@@ -382,7 +448,10 @@ fs::path Storage::exporter_fichier(const fs::path& fichier) const
 {
     // Written beside the target and renamed over it, so a failure never
     // leaves half a file where a good export stood.
-    ecrire_fichier_atomique(fichier, exporter().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    auto temporaire = fichier;
+    temporaire += ".tmp";
+    ecrire_atomiquement(fichier, temporaire,
+                        exporter().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return fichier;
 }
 

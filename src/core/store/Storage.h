@@ -3,6 +3,7 @@
 #include "core/record/Rappel.h"
 #include "core/record/Temps.h"
 #include "core/store/ActionEnAttente.h"
+#include "core/store/EtatDuTick.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,9 +50,8 @@ public:
                                const std::string& kind = {}) const;
     void supprimer(const std::string& id);
 
-    // Local reminders waiting to ring ("scheduled" or "snoozed") that may be due
-    // at that moment: a superset the caller checks exactly, in lister order.
-    std::vector<Rappel> echeances_possibles(Instant maintenant) const;
+    // What the once-a-second tick needs, read through one connection.
+    EtatDuTick etat_du_tick(Instant maintenant) const;
 
     void queue_action(const std::string& action_id, const std::string& reminder_id, const std::string& action,
                       std::optional<std::int64_t> expected_version, std::optional<std::int64_t> seconds = std::nullopt);
@@ -69,6 +69,9 @@ private:
     class Connexion;
 
     Connexion ouvrir() const;
+    // Local reminders waiting to ring ("scheduled" or "snoozed") that may be due
+    // at that moment: a superset the caller checks exactly, in lister order.
+    static std::vector<Rappel> echeances_possibles(SQLite::Database& connexion, Instant maintenant);
     std::vector<Rappel> requete_rappels(const std::string& sql,
                                         const std::function<void(SQLite::Statement&)>& lier) const;
 

@@ -1,4 +1,4 @@
-#include "platform/EcritureAtomique.h"
+#include "core/fichiers/EcritureAtomique.h"
 
 #include <cerrno>
 #include <fstream>

@@ -1,0 +1,119 @@
+// The store and engine on realistic volumes, each operation opening its own
+// connection as it does in the application.
+#include "core/engine/MoteurRappels.h"
+#include "core/store/Storage.h"
+#include "platform/Allocateur.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace zeltra;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// The same allocator settings as the program itself.
+const bool ALLOCATEUR_REGLE = (regler_allocateur(), true);
+
+const Instant MAINTENANT = *depuis_iso("2026-06-01T12:00:00Z");
+
+// A store filled in one transaction-per-row pass, kept for the whole run.
+class Jeu
+{
+public:
+    Jeu(int finis, int a_venir, int notes)
+        : dossier_(fs::temp_directory_path() / ("zm-bench-" + std::to_string(::getpid()) + "-" + std::to_string(finis) +
+                                                "-" + std::to_string(a_venir) + "-" + std::to_string(notes)))
+    {
+        fs::remove_all(dossier_);
+        store = std::make_unique<Storage>(dossier_ / "pinola.sqlite3", [] { return MAINTENANT; });
+        remplir(finis, "done", -1);
+        remplir(a_venir, "scheduled", +1);
+        remplir(notes, "scheduled", 0);
+        moteur = std::make_unique<MoteurRappels>(*store, [] { return MAINTENANT; });
+    }
+    ~Jeu() { fs::remove_all(dossier_); }
+
+    std::unique_ptr<Storage> store;
+    std::unique_ptr<MoteurRappels> moteur;
+
+private:
+    void remplir(int nombre, const char* statut, int sens)
+    {
+        // Bulk rows go through one connection and one transaction: filling is not what is measured.
+        SQLite::Database base(store->chemin(), SQLite::OPEN_READWRITE);
+        SQLite::Transaction transaction(base);
+        SQLite::Statement insertion(base, "INSERT INTO reminders (id, body, status, due_at, created_at, updated_at, "
+                                          "kind) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < nombre; ++i) {
+            insertion.bind(1, nouvel_identifiant_local());
+            insertion.bind(2, std::string{"rappel "} + statut + " " + std::to_string(i) +
+                                  " appeler quelqu'un à propos de tout");
+            insertion.bind(3, statut);
+            // A direction of 0 makes notes: no due time, created one minute apart.
+            if (sens != 0)
+                insertion.bind(4, iso(MAINTENANT + sens * std::chrono::minutes{i + 1}));
+            else
+                insertion.bind(4);
+            insertion.bind(7, sens != 0 ? "reminder" : "memo");
+            insertion.bind(5, iso(MAINTENANT - 24h + std::chrono::minutes{i}));
+            insertion.bind(6, iso(MAINTENANT - 24h + std::chrono::minutes{i}));
+            insertion.exec();
+            insertion.reset();
+        }
+        transaction.commit();
+    }
+
+    fs::path dossier_;
+};
+
+void BM_cycle_de_rafraichissement(benchmark::State& etat)
+{
+    Jeu jeu{static_cast<int>(etat.range(0)), 200, 50};
+    for (auto _ : etat) {
+        benchmark::DoNotOptimize(jeu.moteur->tick());
+        benchmark::DoNotOptimize(jeu.moteur->a_venir());
+        benchmark::DoNotOptimize(jeu.moteur->notes());
+    }
+}
+BENCHMARK(BM_cycle_de_rafraichissement)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_tick_10000_a_venir(benchmark::State& etat)
+{
+    Jeu jeu{0, 10000, 0};
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(jeu.moteur->tick());
+}
+BENCHMARK(BM_tick_10000_a_venir)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_lister_10000(benchmark::State& etat)
+{
+    Jeu jeu{5000, 5000, 0};
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(jeu.store->lister());
+}
+BENCHMARK(BM_lister_10000)->Unit(benchmark::kMillisecond);
+
+void BM_upsert(benchmark::State& etat)
+{
+    Jeu jeu{0, 1000, 0};
+    ChampsRappel c;
+    c.body = "modifié à chaque tour";
+    Rappel r{c, MAINTENANT};
+    for (auto _ : etat)
+        jeu.store->upsert(r);
+}
+BENCHMARK(BM_upsert)->Unit(benchmark::kMillisecond);
+
+} // namespace
