@@ -4,8 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-ctest --preset default -j"$(nproc)"
-
 # Fuzzing, bounded: the parser and the ISO time reader under ASan and UBSan.
 # New inputs go to a scratch corpus; any crash or sanitizer report fails here.
 cmake --preset fuzz >/dev/null
@@ -14,3 +12,6 @@ corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 build-fuzz/fuzz/fuzz_analyseur -runs=200000 -max_len=4096 -timeout=10 -max_total_time=100 -verbosity=0 \
   -dict=fuzz/analyseur.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" fuzz/corpus
+
+# The unit, store and end-to-end tests last, so their summary closes the run.
+ctest --preset default -j"$(nproc)"
