@@ -1,14 +1,33 @@
-#include "core/Produit.h"
+#include "cli/LigneDeCommande.h"
+#include "platform/Allocateur.h"
 
-#include <cstring>
+#include <fcntl.h>
 #include <iostream>
+#include <unistd.h>
+
+namespace
+{
+
+// A program started without a console may lack its output streams; printing
+// must never fail, so they lead nowhere instead.
+void garantir_flux()
+{
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(fd, F_GETFD) != -1)
+            continue;
+        const int nul = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nul >= 0 && nul != fd) {
+            ::dup2(nul, fd);
+            ::close(nul);
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "version") == 0) {
-        std::cout << zeltra::NOM_PRODUIT << ' ' << zeltra::VERSION << '\n';
-        return 0;
-    }
-    std::cerr << "usage: " << zeltra::ID_PRODUIT << " version\n";
-    return 2;
+    zeltra::regler_allocateur();
+    garantir_flux();
+    return zeltra::LigneDeCommande{std::cout, std::cerr}.executer(argc, argv);
 }

@@ -293,6 +293,18 @@ std::vector<Rappel> Storage::lister(const std::vector<std::string>& statuts, con
     });
 }
 
+void Storage::parcourir(const std::function<void(const Rappel&)>& visiteur) const
+{
+    const auto connexion = ouvrir();
+    SQLite::Statement s(*connexion, std::string{"SELECT "} + COLONNES + " FROM reminders" + ORDRE);
+    if (!s.executeStep())
+        return;
+    const LecteurRappels lecteur{s};
+    do
+        visiteur(lecteur.lire(s));
+    while (s.executeStep());
+}
+
 EtatDuTick Storage::etat_du_tick(Instant maintenant) const
 {
     // One connection for both questions: this runs every second.
@@ -438,8 +450,7 @@ nlohmann::ordered_json Storage::exporter() const
     document["format"] = 1;
     document["exporte_le"] = iso(horloge_());
     auto rappels = nlohmann::ordered_json::array();
-    for (const auto& r : lister())
-        rappels.push_back(r.to_dict());
+    parcourir([&rappels](const Rappel& r) { rappels.push_back(r.to_dict()); });
     document["rappels"] = std::move(rappels);
     return document;
 }

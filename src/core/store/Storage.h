@@ -48,6 +48,9 @@ public:
     std::optional<Rappel> par_remote(const std::string& source, const std::string& remote_id) const;
     std::vector<Rappel> lister(const std::vector<std::string>& statuts = {}, const std::string& source = {},
                                const std::string& kind = {}) const;
+    // Every record in lister order, handed over one at a time so that a large
+    // store is never held in memory whole.
+    void parcourir(const std::function<void(const Rappel&)>& visiteur) const;
     void supprimer(const std::string& id);
 
     // What the once-a-second tick needs, read through one connection.

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Wall time of whole command-line processes on a store of 10,000 reminders:
+# prints the median of N runs of `note` and of `liste`.
+# Usage: bench/cli/mesurer.sh [path/to/zeltra-memo] [runs]
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+exe=${1:-$racine/build/src/cli/zeltra-memo}
+tours=${2:-30}
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export HOME=$home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME DISPLAY WAYLAND_DISPLAY
+
+"$exe" liste >/dev/null # creates the store
+sqlite3 "$home/.local/share/zeltra-memo/pinola.sqlite3" <<'SQL'
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000)
+INSERT INTO reminders (id, body, status, due_at, created_at, updated_at, kind)
+SELECT printf('loc_%020d', i), 'rappel numéro ' || i || ' : appeler quelqu''un à propos de tout',
+       CASE WHEN i % 2 = 0 THEN 'done' ELSE 'scheduled' END,
+       strftime('%Y-%m-%dT%H:%M:%SZ', 'now', '+' || i || ' minutes'),
+       strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), 'reminder'
+FROM n;
+SQL
+
+mediane() {
+  local -a temps=()
+  for _ in $(seq "$tours"); do
+    # EPOCHREALTIME is read by the shell itself: no extra process is timed.
+    local debut=${EPOCHREALTIME/[.,]/}
+    "$@" >/dev/null
+    local fin=${EPOCHREALTIME/[.,]/}
+    temps+=($((fin - debut)))
+  done
+  printf '%s\n' "${temps[@]}" | sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f ms\n", m / 1000 }'
+}
+
+echo "note  (median of $tours): $(mediane "$exe" note appeler Jean demain à 15h)"
+echo "liste (median of $tours): $(mediane "$exe" liste)"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "cli/Contexte.h"
+
+#include <CLI/App.hpp>
+
+#include <string>
+
+namespace zeltra
+{
+
+// One sub-command: it declares its own arguments on the parser and runs
+// once parsing chose it.
+class Commande
+{
+public:
+    virtual ~Commande() = default;
+    Commande(const Commande&) = delete;
+    Commande& operator=(const Commande&) = delete;
+
+    bool choisie() const { return app_->parsed(); }
+    // Whether the store is opened (and an unreadable one reported) before executer.
+    virtual bool ouvre_le_store() const { return true; }
+    virtual int executer(Contexte& contexte) const = 0;
+
+protected:
+    Commande(CLI::App& parent, const std::string& nom, const std::string& aide) : app_(parent.add_subcommand(nom, aide))
+    {
+    }
+    CLI::App& app() const { return *app_; }
+
+private:
+    CLI::App* app_;
+};
+
+} // namespace zeltra

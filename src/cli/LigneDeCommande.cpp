@@ -1,0 +1,113 @@
+#include "cli/LigneDeCommande.h"
+
+#include "cli/commandes/CommandeAutostart.h"
+#include "cli/commandes/CommandeChemins.h"
+#include "cli/commandes/CommandeDemande.h"
+#include "cli/commandes/CommandeExport.h"
+#include "cli/commandes/CommandeImport.h"
+#include "cli/commandes/CommandeLiens.h"
+#include "cli/commandes/CommandeListe.h"
+#include "cli/commandes/CommandeNote.h"
+#include "cli/commandes/CommandeRun.h"
+#include "cli/commandes/CommandeSauvegarde.h"
+#include "cli/commandes/CommandeSupprimer.h"
+#include "cli/commandes/CommandeTerminer.h"
+#include "cli/commandes/CommandeVersion.h"
+#include "core/Produit.h"
+#include "core/errors/BaseIllisible.h"
+#include "core/store/Storage.h"
+#include "platform/Plateforme.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <vector>
+
+namespace zeltra
+{
+
+namespace
+{
+
+constexpr int SUCCES = 0;
+constexpr int ECHEC = 1;
+constexpr int USAGE = 2;
+constexpr int BASE_ILLISIBLE = 4;
+
+void signaler_base_illisible(std::ostream& erreurs, const BaseIllisible& e)
+{
+    erreurs << "Le fichier de données de Zeltra Memo n'est pas lisible :\n"
+            << "  " << e.chemin().string() << '\n'
+            << "Il est peut-être abîmé (coupure de courant, disque plein, copie interrompue).\n"
+            << "Rien n'a été supprimé. Pour repartir sur une base neuve en gardant l'ancienne,\n"
+            << "renommez ce fichier puis relancez Zeltra Memo.\n";
+}
+
+} // namespace
+
+LigneDeCommande::LigneDeCommande(std::ostream& sortie, std::ostream& erreurs, Horloge horloge)
+    : sortie_(sortie), erreurs_(erreurs), horloge_(std::move(horloge))
+{
+}
+
+int LigneDeCommande::executer(int argc, const char* const* argv) const
+{
+    CLI::App app{std::string{NOM_PRODUIT} + ' ' + VERSION, ID_PRODUIT};
+    app.require_subcommand(0, 1);
+    // In the order the help lists them.
+    auto run = std::make_unique<CommandeRun>(app);
+    std::vector<std::unique_ptr<Commande>> commandes;
+    commandes.push_back(std::make_unique<CommandeNote>(app));
+    commandes.push_back(
+        std::make_unique<CommandeDemande>(app, "afficher", "fait revenir le mémo (et les notes fermées)"));
+    commandes.push_back(std::make_unique<CommandeDemande>(app, "masquer", "masque le mémo, l'application continue"));
+    commandes.push_back(std::make_unique<CommandeListe>(app));
+    commandes.push_back(std::make_unique<CommandeTerminer>(app));
+    commandes.push_back(std::make_unique<CommandeSupprimer>(app));
+    commandes.push_back(std::make_unique<CommandeExport>(app));
+    commandes.push_back(std::make_unique<CommandeImport>(app));
+    commandes.push_back(std::make_unique<CommandeSauvegarde>(app));
+    commandes.push_back(std::make_unique<CommandeAutostart>(app));
+    commandes.push_back(std::make_unique<CommandeChemins>(app));
+    commandes.push_back(std::make_unique<CommandeVersion>(app));
+    commandes.push_back(std::make_unique<CommandeLiens>(app));
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        sortie_ << app.help();
+        return SUCCES;
+    } catch (const CLI::CallForAllHelp&) {
+        sortie_ << app.help("", CLI::AppFormatMode::All);
+        return SUCCES;
+    } catch (const CLI::ParseError& e) {
+        // Nothing is done on a malformed command line, not even the directories.
+        erreurs_ << e.what() << "\n\n" << app.help();
+        return USAGE;
+    }
+
+    const Commande* choisie = run.get();
+    for (const auto& commande : commandes)
+        if (commande->choisie())
+            choisie = commande.get();
+
+    try {
+        const auto systeme = plateforme();
+        systeme->preparer();
+        Contexte contexte{sortie_, erreurs_, *systeme, horloge_};
+        std::unique_ptr<Storage> store;
+        if (choisie->ouvre_le_store()) {
+            store = std::make_unique<Storage>(systeme->data_dir() / "pinola.sqlite3");
+            contexte.store = store.get();
+        }
+        return choisie->executer(contexte);
+    } catch (const BaseIllisible& e) {
+        signaler_base_illisible(erreurs_, e);
+        return BASE_ILLISIBLE;
+    } catch (const std::exception& e) {
+        erreurs_ << e.what() << '\n';
+        return ECHEC;
+    }
+}
+
+} // namespace zeltra

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "cli/Commande.h"
+
+namespace zeltra
+{
+
+// Where the configuration, the data and the log live.
+class CommandeChemins : public Commande
+{
+public:
+    explicit CommandeChemins(CLI::App& parent) : Commande(parent, "chemins", "où sont config, données, journaux") {}
+    bool ouvre_le_store() const override { return false; }
+    int executer(Contexte& contexte) const override;
+};
+
+} // namespace zeltra

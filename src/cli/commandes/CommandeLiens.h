@@ -1,0 +1,20 @@
+#pragma once
+
+#include "cli/Commande.h"
+
+namespace zeltra
+{
+
+// The publisher's and the product's web pages in the interface language.
+class CommandeLiens : public Commande
+{
+public:
+    explicit CommandeLiens(CLI::App& parent)
+        : Commande(parent, "liens", "liens officiels ZELTRA-TECH dans la langue courante")
+    {
+    }
+    bool ouvre_le_store() const override { return false; }
+    int executer(Contexte& contexte) const override;
+};
+
+} // namespace zeltra

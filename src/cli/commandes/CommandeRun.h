@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/Commande.h"
+
+namespace zeltra
+{
+
+// Starts the note on the desktop; also taken when no sub-command is given.
+class CommandeRun : public Commande
+{
+public:
+    explicit CommandeRun(CLI::App& parent) : Commande(parent, "run", "lance le mémo sur le bureau (défaut)") {}
+    int executer(Contexte& contexte) const override;
+};
+
+} // namespace zeltra

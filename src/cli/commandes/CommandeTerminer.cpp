@@ -1,0 +1,27 @@
+#include "cli/commandes/CommandeTerminer.h"
+
+#include "core/engine/MoteurRappels.h"
+#include "core/errors/RappelInconnu.h"
+
+namespace zeltra
+{
+
+CommandeTerminer::CommandeTerminer(CLI::App& parent) : Commande(parent, "terminer", "marque un rappel terminé")
+{
+    app().add_option("id", id_, "identifiant du rappel")->required();
+}
+
+int CommandeTerminer::executer(Contexte& c) const
+{
+    MoteurRappels moteur{*c.store, c.horloge};
+    try {
+        const auto r = moteur.terminer(id_);
+        c.sortie << r.id << " → " << r.status << '\n';
+        return 0;
+    } catch (const RappelInconnu&) {
+        c.sortie << "rappel inconnu : " << id_ << '\n';
+        return 1;
+    }
+}
+
+} // namespace zeltra

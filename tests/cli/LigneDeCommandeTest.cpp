@@ -1,0 +1,266 @@
+// The sub-commands run in-process with their own streams, on a fresh home
+// for every test, with a fixed clock and time zone.
+#include "cli/LigneDeCommande.h"
+#include "core/store/Storage.h"
+#include "support/HorlogeTest.h"
+#include "support/RepertoireTemporaire.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+using namespace zeltra;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+std::string lire(const fs::path& chemin)
+{
+    std::ifstream flux(chemin, std::ios::binary);
+    std::ostringstream s;
+    s << flux.rdbuf();
+    return s.str();
+}
+
+struct Resultat {
+    int statut;
+    std::string sortie;
+    std::string erreurs;
+};
+
+class LigneDeCommandeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::setenv("HOME", (dossier / "home").c_str(), 1);
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            ::unsetenv(variable);
+        ::setenv("TZ", "UTC", 1);
+        ::tzset();
+    }
+
+    Resultat lancer(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), "zeltra-memo");
+        std::vector<const char*> argv;
+        for (const auto& a : arguments)
+            argv.push_back(a.c_str());
+        std::ostringstream sortie, erreurs;
+        const int statut =
+            LigneDeCommande{sortie, erreurs, horloge.horloge()}.executer(static_cast<int>(argv.size()), argv.data());
+        return {statut, sortie.str(), erreurs.str()};
+    }
+
+    fs::path donnees() const { return dossier / "home/.local/share/zeltra-memo"; }
+    fs::path base() const { return donnees() / "pinola.sqlite3"; }
+
+    test::RepertoireTemporaire dossier;
+    test::HorlogeTest horloge{"2025-01-15T13:00:00Z"};
+};
+
+} // namespace
+
+TEST_F(LigneDeCommandeTest, NoteUnderstandsTheSentenceAndTheDelayOption)
+{
+    struct Cas {
+        std::vector<std::string> arguments;
+        std::string suite_attendue;
+    };
+    const Cas cas[] = {
+        {{"note", "appeler", "Jean", "dans", "10", "min"},
+         "  reminder  scheduled  2025-01-15T13:10:00Z  appeler Jean\n"},
+        {{"note", "acheter du pain"}, "  memo  scheduled  sans heure  acheter du pain\n"},
+        {{"note", "réunion", "--dans", "0", "--niveau", "urgent"},
+         "  reminder  active  2025-01-15T13:00:00Z  réunion\n"},
+        {{"note", "appeler Jean dans 10 min", "--dans", "2m"},
+         "  reminder  scheduled  2025-01-15T13:02:00Z  appeler Jean\n"},
+    };
+    for (const auto& c : cas) {
+        const auto r = lancer(c.arguments);
+        EXPECT_EQ(r.statut, 0) << r.erreurs;
+        ASSERT_EQ(r.sortie.size() >= 24, true) << r.sortie;
+        EXPECT_TRUE(r.sortie.starts_with("loc_")) << r.sortie;
+        EXPECT_EQ(r.sortie.substr(24), c.suite_attendue);
+    }
+    const auto urgent = Storage{base()}.lister({"active"});
+    ASSERT_EQ(urgent.size(), 1u);
+    EXPECT_EQ(urgent[0].severity, "urgent");
+}
+
+TEST_F(LigneDeCommandeTest, ListeAlignsColumnsInCharacters)
+{
+    EXPECT_EQ(lancer({"liste"}).sortie, "");
+    {
+        Storage store{base()};
+        ChampsRappel c;
+        c.id = "loc_1";
+        c.body = "Réunion à l'été " + std::string(70, 'x');
+        c.due_at = "2025-01-16T09:00:00Z";
+        Rappel r{c};
+        store.upsert(r);
+        ChampsRappel n;
+        n.id = "zeltra_core:un-identifiant-bien-plus-long-que-32";
+        n.body = "serveur";
+        n.kind = "memo";
+        n.source = "zeltra_core";
+        n.created_at = "2025-01-01T00:00:00Z";
+        Rappel s{n};
+        store.upsert(s);
+    }
+    const auto r = lancer({"liste"});
+    EXPECT_EQ(r.statut, 0);
+    EXPECT_EQ(r.sortie, "zeltra_core:un-identifiant-bien-plus-long-que-32 memo     scheduled zeltra_core -   "
+                        "                 serveur\n"
+                        "loc_1                            reminder scheduled local     2025-01-16T09:00:00Z Réunion "
+                        "à l'été " +
+                            std::string(44, 'x') + "\n");
+}
+
+TEST_F(LigneDeCommandeTest, TerminerAndSupprimerReportUnknownIdentifiers)
+{
+    const auto cree = lancer({"note", "appeler", "Jean"}).sortie.substr(0, 24);
+    EXPECT_EQ(lancer({"terminer", cree}).sortie, cree + " → done\n");
+    const auto supprime = lancer({"supprimer", cree});
+    EXPECT_EQ(supprime.statut, 0);
+    EXPECT_EQ(supprime.sortie, cree + " supprimé — appeler Jean\n");
+    for (const char* commande : {"terminer", "supprimer"}) {
+        const auto r = lancer({commande, "loc_absent"});
+        EXPECT_EQ(r.statut, 1);
+        EXPECT_EQ(r.sortie, "rappel inconnu : loc_absent\n");
+    }
+}
+
+TEST_F(LigneDeCommandeTest, MalformedCommandLinesDoNothing)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"inconnue"},
+                                                                       {"note"},
+                                                                       {"note", "x", "--niveau", "URGENT"},
+                                                                       {"terminer"},
+                                                                       {"autostart", "peut-etre"},
+                                                                       {"liste", "en", "trop"}}) {
+        const auto r = lancer(arguments);
+        EXPECT_EQ(r.statut, 2) << arguments[0];
+        EXPECT_NE(r.erreurs.find("Usage: zeltra-memo"), std::string::npos) << r.erreurs;
+        EXPECT_EQ(r.sortie, "");
+    }
+    EXPECT_FALSE(fs::exists(donnees()));
+    const auto aide = lancer({"-h"});
+    EXPECT_EQ(aide.statut, 0);
+    EXPECT_NE(aide.sortie.find("Zeltra Memo 0.5.1"), std::string::npos);
+    EXPECT_NE(aide.sortie.find("lance le mémo sur le bureau (défaut)"), std::string::npos);
+}
+
+TEST_F(LigneDeCommandeTest, UnreadableDatabaseGivesFiveLinesAndStatusFour)
+{
+    fs::create_directories(donnees());
+    std::ofstream(base()) << "pas une base de données\n";
+    const std::string attendu = "Le fichier de données de Zeltra Memo n'est pas lisible :\n  " + base().string() +
+                                "\nIl est peut-être abîmé (coupure de courant, disque plein, copie interrompue).\n"
+                                "Rien n'a été supprimé. Pour repartir sur une base neuve en gardant l'ancienne,\n"
+                                "renommez ce fichier puis relancez Zeltra Memo.\n";
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"liste"}, {"note", "x"}, {"afficher"}, {"masquer"}, {"run"}, {}, {"sauvegarde"}}) {
+        const auto r = lancer(arguments);
+        EXPECT_EQ(r.statut, 4);
+        EXPECT_EQ(r.erreurs, attendu);
+    }
+    EXPECT_EQ(lire(base()), "pas une base de données\n");
+    EXPECT_EQ(lancer({"version"}).sortie, "Zeltra Memo 0.5.1\n");
+    const auto chemins = lancer({"chemins"});
+    EXPECT_EQ(chemins.statut, 0);
+    EXPECT_EQ(chemins.sortie, "config   : " + (dossier / "home/.config/zeltra-memo/config.json").string() +
+                                  "\ndonnées  : " + base().string() + "\njournal  : " +
+                                  (dossier / "home/.local/state/zeltra-memo/logs/zeltra-memo.log").string() + "\n");
+}
+
+TEST_F(LigneDeCommandeTest, ExportImportAndBackup)
+{
+    lancer({"note", "acheter du pain"});
+    lancer({"note", "appeler Jean demain à 15h"});
+    const auto fichier = dossier / "export.json";
+    EXPECT_EQ(lancer({"export", fichier.string()}).sortie, "exporté : " + fichier.string() + "\n");
+    EXPECT_EQ(lancer({"import", fichier.string()}).sortie, "importés : 2\n");
+    EXPECT_EQ(Storage{base()}.lister().size(), 2u);
+
+    const auto sauvegarde = lancer({"sauvegarde"});
+    const auto copie = donnees() / "backups/pinola-20250115-130000.sqlite3";
+    EXPECT_EQ(sauvegarde.sortie, "sauvegarde : " + copie.string() + "\n");
+    EXPECT_EQ(Storage{copie}.lister().size(), 2u);
+    EXPECT_EQ(lancer({"sauvegarde"}).statut, 0); // same second: the copy is replaced
+}
+
+TEST_F(LigneDeCommandeTest, BadImportFilesAreReportedAndKeepWhatCameBefore)
+{
+    lancer({"note", "déjà là"});
+    const auto ecrire = [this](const char* nom, const std::string& contenu) {
+        const auto chemin = dossier / nom;
+        std::ofstream(chemin, std::ios::binary) << contenu;
+        return chemin.string();
+    };
+    struct Cas {
+        std::string chemin;
+        std::string message;
+    };
+    const Cas cas[] = {
+        {ecrire("latin1.json", "{\"format\": 1, \"rappels\": [{\"body\": \"caf\xE9\"}]}"),
+         "pas un fichier JSON en UTF-8"},
+        {ecrire("texte.json", "bonjour"), "pas un fichier JSON en UTF-8"},
+        {ecrire("format2.json", "{\"format\": 2, \"rappels\": [{\"body\": \"x\"}]}"), "Format d'export inconnu"},
+        {dossier.chemin().string(), "c'est un dossier"},
+        {(dossier / "absent.json").string(), "fichier illisible"},
+        {ecrire("troisieme.json", R"({"format": 1, "rappels": [{"body": "un"}, {"body": "deux"}, {"body": " "}]})"),
+         "Un rappel doit avoir un texte"},
+    };
+    for (const auto& c : cas) {
+        const auto r = lancer({"import", c.chemin});
+        EXPECT_EQ(r.statut, 1) << c.chemin;
+        EXPECT_NE(r.erreurs.find(c.message), std::string::npos) << r.erreurs;
+    }
+    EXPECT_EQ(Storage{base()}.lister().size(), 3u);
+
+    const auto vers_dossier = lancer({"export", dossier.chemin().string()});
+    EXPECT_EQ(vers_dossier.statut, 1);
+    EXPECT_NE(vers_dossier.erreurs.find("est un dossier"), std::string::npos);
+    const auto sans_dossier = lancer({"export", (dossier / "absent/x.json").string()});
+    EXPECT_EQ(sans_dossier.statut, 1);
+    EXPECT_NE(sans_dossier.erreurs.find("export impossible"), std::string::npos);
+}
+
+TEST_F(LigneDeCommandeTest, DesktopRequestsGoToTheCommandFile)
+{
+    EXPECT_EQ(lancer({"afficher"}).sortie, "demande envoyée\n");
+    EXPECT_EQ(lancer({"masquer"}).sortie, "demande envoyée\n");
+    EXPECT_EQ(lire(dossier / "home/.local/state/zeltra-memo/commandes"), "afficher\nmasquer\n");
+
+    const auto run = lancer({});
+    EXPECT_EQ(run.statut, 1);
+    EXPECT_FALSE(run.erreurs.empty());
+}
+
+TEST_F(LigneDeCommandeTest, AutostartSwitchesAndReports)
+{
+    EXPECT_EQ(lancer({"autostart", "etat"}).sortie, "démarrage automatique : désactivé\n");
+    EXPECT_EQ(lancer({"autostart", "on"}).sortie, "démarrage automatique : activé\n");
+    EXPECT_EQ(lancer({"autostart", "on"}).sortie, "démarrage automatique : activé\n");
+    EXPECT_TRUE(fs::exists(dossier / "home/.config/autostart/zeltra-memo.desktop"));
+    EXPECT_EQ(lancer({"autostart", "etat"}).sortie, "démarrage automatique : activé\n");
+    EXPECT_EQ(lancer({"autostart", "off"}).sortie, "démarrage automatique : désactivé\n");
+}
+
+TEST_F(LigneDeCommandeTest, LiensFollowTheConfiguredOrSystemLanguage)
+{
+    ::setenv("LANGUAGE", "es_ES.UTF-8", 1);
+    ::setenv("LANG", "es_ES.UTF-8", 1);
+    EXPECT_EQ(lancer({"liens"}).sortie,
+              "ZELTRA-TECH: https://www.zeltra-tech.com/\nZeltra Memo (es): https://www.zeltra-tech.com/memo/es/\n");
+    fs::create_directories(dossier / "home/.config/zeltra-memo");
+    std::ofstream(dossier / "home/.config/zeltra-memo/config.json") << R"({"langue": "fr"})";
+    EXPECT_EQ(lancer({"liens"}).sortie,
+              "ZELTRA-TECH: https://www.zeltra-tech.com/\nZeltra Memo (fr): https://www.zeltra-tech.com/memo/\n");
+    ::unsetenv("LANGUAGE");
+    ::unsetenv("LANG");
+}
