@@ -14,7 +14,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <set>
 
 namespace zeltra

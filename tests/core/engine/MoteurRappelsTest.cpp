@@ -6,6 +6,8 @@
 #include "support/RepertoireTemporaire.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -289,4 +291,46 @@ TEST_F(MoteurTest, ListsForTheNote)
     EXPECT_EQ(bodies(moteur.visibles()), std::vector<std::string>{"sonne"});
     sans_changement([&] { moteur.supprimer("loc_absent"); }, "Rappel inconnu : loc_absent");
     sans_changement([&] { moteur.terminer("loc_absent"); }, "Rappel inconnu : loc_absent");
+}
+
+TEST_F(MoteurTest, TickWithManyWaitingRemindersStillFindsEveryDueForm)
+{
+    // Past a few hundred waiting rows the tick walks index ranges instead of
+    // reading every waiting row: the odd forms must still be caught.
+    {
+        SQLite::Database base(store.chemin(), SQLite::OPEN_READWRITE);
+        SQLite::Transaction transaction(base);
+        SQLite::Statement insertion(base, "INSERT INTO reminders (id, body, status, due_at, created_at, updated_at, "
+                                          "kind) VALUES (?, ?, 'scheduled', ?, '2025-01-01T00:00:00Z', "
+                                          "'2025-01-01T00:00:00Z', 'reminder')");
+        const auto ajouter = [&](const std::string& id, const std::optional<std::string>& due) {
+            insertion.bind(1, id);
+            insertion.bind(2, id);
+            if (due)
+                insertion.bind(3, *due);
+            else
+                insertion.bind(3);
+            insertion.exec();
+            insertion.reset();
+        };
+        for (int i = 1; i <= 400; ++i)
+            ajouter("futur-" + std::to_string(i), iso(horloge() + std::chrono::minutes{i}));
+        ajouter("sans-echeance", std::nullopt);
+        ajouter("passe", "2025-01-15T12:59:59Z");
+        ajouter("decalage-passe", "2025-01-15T23:59:00+11:00");
+        ajouter("decalage-futur", "2025-01-15T13:30:00+00:29");
+        ajouter("basique-passe", "20250115T120000Z");
+        ajouter("basique-futur", "20250601T120000Z");
+        ajouter("illisible", "bientôt");
+        ajouter("espace-devant", " 2025-01-15T12:00:00Z");
+        transaction.commit();
+    }
+    auto sonnent = bodies(moteur.tick());
+    std::sort(sonnent.begin(), sonnent.end());
+    EXPECT_EQ(sonnent, (std::vector<std::string>{"basique-passe", "decalage-passe", "espace-devant", "illisible",
+                                                 "passe", "sans-echeance"}));
+    EXPECT_EQ(store.get("decalage-futur")->status, "scheduled");
+    EXPECT_EQ(store.get("futur-1")->status, "scheduled");
+    horloge.avancer(std::chrono::minutes{2});
+    EXPECT_EQ(moteur.tick().size(), 9u); // futur-1, futur-2 and decalage-futur
 }
