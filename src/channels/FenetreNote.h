@@ -1,0 +1,37 @@
+#pragma once
+
+#include "channels/WindowManager.h"
+#include "core/record/Rappel.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zeltra
+{
+
+// The note window as the rest of the system sees it: the window contract plus
+// the display operations. All on the GUI thread, all with plain values.
+class FenetreNote : public WindowManager
+{
+public:
+    static constexpr int DUREE_CONFIRMATION_MS = 3500;
+
+    // The three sections: ringing now, scheduled, notes without a time.
+    // Nothing is redrawn when nothing shown changed.
+    virtual void afficher(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
+                          const std::vector<Rappel>& notes) = 0;
+    // The message in the status line for that long, replacing any earlier one.
+    virtual void confirmer(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) = 0;
+    // The listening indicator on (with the message, or the default listening
+    // text) or off.
+    virtual void ecoute(bool active, const std::optional<std::string>& message = std::nullopt) = 0;
+    // Dictated text into the entry as if typed; never submitted.
+    virtual void inserer_texte(const std::string& texte) = 0;
+    // Shown, and the entry has the keyboard.
+    virtual void focus_saisie() = 0;
+    // The undecorated mode actually applied: "splash" or "overrideredirect".
+    virtual std::string mode_fenetre() const = 0;
+};
+
+} // namespace zeltra

@@ -1,0 +1,129 @@
+#include "channels/CanalBureau.h"
+#include "core/engine/MoteurRappels.h"
+#include "core/store/Storage.h"
+#include "support/HorlogeTest.h"
+#include "support/RepertoireTemporaire.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace zeltra;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+std::vector<std::string> bodies(const std::vector<Rappel>& rappels)
+{
+    std::vector<std::string> b;
+    for (const auto& r : rappels)
+        b.push_back(r.body);
+    return b;
+}
+
+// Records what the channel asks of the window, in order.
+class FenetreFactice : public FenetreNote
+{
+public:
+    std::vector<std::string> appels;
+    std::vector<std::vector<std::string>> listes; // last afficher: sonnent, a_venir, notes
+    bool echouer = false;
+
+    void show() override { appels.push_back("show"); }
+    void hide() override { appels.push_back("hide"); }
+    void raise_for_alert() override { appels.push_back("raise_for_alert"); }
+    void restore_position() override { appels.push_back("restore_position"); }
+    void save_position() override { appels.push_back("save_position"); }
+    void startup() override { appels.push_back("startup"); }
+    void afficher(const std::vector<Rappel>& s, const std::vector<Rappel>& a, const std::vector<Rappel>& n) override
+    {
+        if (echouer)
+            throw std::runtime_error("fenêtre détruite");
+        appels.push_back("afficher");
+        listes = {bodies(s), bodies(a), bodies(n)};
+    }
+    void confirmer(const std::string&, int) override {}
+    void ecoute(bool, const std::optional<std::string>&) override {}
+    void inserer_texte(const std::string&) override {}
+    void focus_saisie() override {}
+    std::string mode_fenetre() const override { return "splash"; }
+};
+
+class CanalBureauTest : public ::testing::Test
+{
+protected:
+    test::RepertoireTemporaire dossier;
+    test::HorlogeTest horloge{"2025-01-15T13:00:00Z"};
+    Storage store{dossier / "pinola.sqlite3", horloge.horloge()};
+    MoteurRappels moteur{store, horloge.horloge()};
+    FenetreFactice fenetre;
+    EtatPinola etat;
+    CanalBureau canal{fenetre, etat, &moteur};
+
+    // One refresh as the application's tick does it; the calls it made.
+    std::vector<std::string> rafraichir()
+    {
+        fenetre.appels.clear();
+        canal.notifier(moteur.tick());
+        return fenetre.appels;
+    }
+};
+
+using Appels = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(CanalBureauTest, Names)
+{
+    EXPECT_EQ(canal.nom(), "desktop");
+    EXPECT_EQ(static_cast<CanalNotification&>(canal).nom(), "desktop");
+    EXPECT_EQ(CanalNotification::NOM, "base");
+}
+
+TEST_F(CanalBureauTest, PaintsThreeSectionsThenShowsWithoutFlash)
+{
+    moteur.creer("plus tard", "", horloge() + 2h);
+    moteur.creer("une note");
+    EXPECT_EQ(rafraichir(), (Appels{"afficher", "show"}));
+    EXPECT_EQ(fenetre.listes, (std::vector<std::vector<std::string>>{{}, {"plus tard"}, {"une note"}}));
+}
+
+TEST_F(CanalBureauTest, RaisesOnceForNewAlertThenShowsOrKeepsHidden)
+{
+    moteur.creer("bientôt", "", horloge() + 1min);
+    moteur.creer("encore après", "", horloge() + 10min);
+    EXPECT_EQ(rafraichir(), (Appels{"afficher", "show"}));
+
+    horloge.avancer(2min);
+    EXPECT_EQ(rafraichir(), (Appels{"afficher", "raise_for_alert"}));
+    EXPECT_EQ(fenetre.listes[0], (std::vector<std::string>{"bientôt"}));
+    EXPECT_EQ(fenetre.listes[1], (std::vector<std::string>{"encore après"}));
+    EXPECT_EQ(rafraichir(), (Appels{"afficher", "show"}));
+
+    etat.masquer();
+    EXPECT_EQ(rafraichir(), (Appels{"afficher", "hide"}));
+    EXPECT_EQ(rafraichir(), (Appels{"afficher", "hide"}));
+
+    horloge.avancer(10min);
+    EXPECT_EQ(rafraichir(), (Appels{"afficher", "raise_for_alert"}));
+    EXPECT_EQ(etat.etat(), "alerte");
+}
+
+TEST_F(CanalBureauTest, WithoutEngineOnlyTheRingingSection)
+{
+    moteur.creer("note ignorée");
+    const auto r = moteur.creer("sonne", "", horloge() - 1min);
+    CanalBureau seul{fenetre, etat};
+    seul.notifier(moteur.tick());
+    EXPECT_EQ(fenetre.listes, (std::vector<std::vector<std::string>>{{"sonne"}, {}, {}}));
+    EXPECT_EQ(fenetre.appels, (Appels{"afficher", "raise_for_alert"}));
+}
+
+TEST_F(CanalBureauTest, WindowFailureReachesTheCaller)
+{
+    fenetre.echouer = true;
+    EXPECT_THROW(canal.notifier({}), std::runtime_error);
+}
