@@ -8,6 +8,7 @@ PAQUETS=(
   libcli11-dev libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libspdlog-dev libfmt-dev
 )
 
 manquants=()
