@@ -1,0 +1,11 @@
+#include "ai/ResultatTest.h"
+
+namespace zeltra
+{
+
+std::string ResultatTest::affichage() const
+{
+    return (ok ? "✅ " : "❌ ") + message;
+}
+
+} // namespace zeltra
