@@ -9,6 +9,7 @@ PAQUETS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspdlog-dev libfmt-dev
+  qt6-base-dev xvfb openbox x11-utils xdotool trayer
 )
 
 manquants=()

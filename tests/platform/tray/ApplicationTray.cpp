@@ -1,0 +1,51 @@
+#include "ApplicationTray.h"
+
+#include "log/Journal.h"
+#include "support/RepertoireTemporaire.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace zeltra::test
+{
+namespace
+{
+
+const std::filesystem::path& dossier_journal()
+{
+    static const RepertoireTemporaire* const dossier = [] {
+        auto* d = new RepertoireTemporaire;
+        preparer_journal(d->chemin());
+        return d;
+    }();
+    return dossier->chemin();
+}
+
+} // namespace
+
+QApplication& application_tray()
+{
+    static QApplication* const application = [] {
+        dossier_journal();
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char nom[] = "zm-test-tray";
+        static char* argv[] = {nom, nullptr};
+        // Never deleted: widgets of a failed test may still exist at exit.
+        return new QApplication(argc, argv);
+    }();
+    return *application;
+}
+
+std::string journal_ecrit()
+{
+    const auto& dossier = dossier_journal();
+    journal_processus().vider();
+    std::ifstream flux(dossier / "zeltra-memo.log", std::ios::binary);
+    std::ostringstream texte;
+    texte << flux.rdbuf();
+    return texte.str();
+}
+
+} // namespace zeltra::test

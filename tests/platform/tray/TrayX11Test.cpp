@@ -1,0 +1,127 @@
+// The tray on a real X server with openbox: without a notification area,
+// then with trayer hosting the icon.
+#include "ApplicationTray.h"
+#include "platform/Enfant.h"
+#include "platform/FileCommandes.h"
+#include "platform/Icones.h"
+#include "platform/tray/CreerTray.h"
+#include "platform/tray/TraySysteme.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using ::testing::HasSubstr;
+using zeltra::FileCommandes;
+using zeltra::test::Enfant;
+
+// Runs xdotool and waits for it.
+void xdotool(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "xdotool");
+    Enfant outil(arguments);
+    outil.attendre();
+}
+
+std::vector<std::string> mots(FileCommandes& file)
+{
+    std::vector<std::string> resultat;
+    while (const auto mot = file.prendre())
+        resultat.push_back(*mot);
+    return resultat;
+}
+
+// Pixels of the note's paper yellow in a screen area.
+int pixels_jaunes(const QRect& zone)
+{
+    const QImage image =
+        QGuiApplication::primaryScreen()->grabWindow(0, zone.x(), zone.y(), zone.width(), zone.height()).toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            n += qRed(p) >= 0xF0 && qGreen(p) >= 0xD0 && qGreen(p) <= 0xF0 && qBlue(p) >= 0x40 && qBlue(p) <= 0xA0;
+        }
+    }
+    return n;
+}
+
+TEST(TrayX11, SansZoneDeNotificationPuisAvecTrayerLIconeApparaitEtSonMenuDonneSesMots)
+{
+    zeltra::test::application_tray();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    const auto icone = zeltra::chemin_icone();
+    ASSERT_TRUE(icone);
+    FileCommandes file;
+
+    // openbox alone has no notification area.
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    EXPECT_EQ(zeltra::creer_tray(*icone, file.puits())->nom(), "aucun");
+    EXPECT_THAT(zeltra::test::journal_ecrit(),
+                HasSubstr(" INFO pinola.tray: pas d'icône de zone de notification (ZoneNotificationAbsente) : "
+                          "menu et « pinola afficher » restent disponibles"));
+
+    Enfant trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "32",
+                   "--SetDockType", "true", "--expand", "false"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+
+    // An image that cannot be read: the null tray again.
+    EXPECT_EQ(zeltra::creer_tray("/nulle/part.png", file.puits())->nom(), "aucun");
+    EXPECT_THAT(zeltra::test::journal_ecrit(), HasSubstr("(IconeIllisible)"));
+
+    auto tray = zeltra::creer_tray(*icone, file.puits());
+    ASSERT_EQ(tray->nom(), "qt-xcb");
+    tray->demarrer();
+    auto* systeme = dynamic_cast<zeltra::TraySysteme*>(tray.get());
+    ASSERT_NE(systeme, nullptr);
+    ASSERT_NE(systeme->icone(), nullptr);
+    EXPECT_EQ(systeme->icone()->toolTip(), "Zeltra Memo");
+
+    // Embedded in trayer: the icon has a place on the screen, and shows the note's yellow there.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect zone = systeme->icone()->geometry();
+            return zone.isValid() && zone.width() > 4 && pixels_jaunes(zone) > zone.width() * zone.height() / 5;
+        },
+        10000))
+        << "geometry " << systeme->icone()->geometry().width() << "x" << systeme->icone()->geometry().height();
+    const QRect zone = systeme->icone()->geometry();
+    const std::string x = std::to_string(zone.center().x());
+    const std::string y = std::to_string(zone.center().y());
+
+    // A click on the icon runs the default item.
+    xdotool({"mousemove", "--sync", x, y, "click", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !file.vide(); }, 5000));
+    EXPECT_EQ(mots(file), std::vector<std::string>{"afficher"});
+
+    // Its menu opens on the other button (the pointer is still there); the
+    // last item quits.
+    xdotool({"click", "3"});
+    QMenu* menu = systeme->menu()->menu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 5000));
+    EXPECT_EQ(menu->actions().front()->text(), "Show the note");
+    menu->setActiveAction(menu->actions().back());
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !file.vide(); }, 5000));
+    EXPECT_EQ(mots(file), std::vector<std::string>{"quitter"});
+
+    tray->arreter();
+    EXPECT_EQ(systeme->icone(), nullptr);
+    tray->arreter();
+}
+
+} // namespace
