@@ -4,7 +4,7 @@
 // blank, a due time in the past, or an ISO time that does not read back.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include "core/parser/Analyseur.h"
-#include "core/parser/TexteUtf8.h"
+#include "core/texte/TexteUtf8.h"
 #include "core/record/Temps.h"
 
 #include <pcre2.h>

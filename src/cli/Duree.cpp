@@ -1,6 +1,6 @@
 #include "cli/Duree.h"
 
-#include "core/record/Texte.h"
+#include "core/texte/TexteUtf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@ namespace zeltra
 
 std::chrono::seconds lire_duree(std::string_view texte)
 {
-    auto t = rogner(texte);
+    std::string t{utf8::sans_espaces_autour(texte)};
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
     // A hundred years is more than anyone means, and keeps the due time a
     // four-digit year however many digits are typed.

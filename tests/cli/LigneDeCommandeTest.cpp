@@ -3,6 +3,7 @@
 #include "cli/LigneDeCommande.h"
 #include "core/store/Storage.h"
 #include "support/HorlogeTest.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@ namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string lire(const fs::path& chemin)
-{
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream s;
-    s << flux.rdbuf();
-    return s.str();
-}
 
 struct Resultat {
     int statut;
@@ -168,7 +161,7 @@ TEST_F(LigneDeCommandeTest, UnreadableDatabaseGivesFiveLinesAndStatusFour)
         EXPECT_EQ(r.statut, 4);
         EXPECT_EQ(r.erreurs, attendu);
     }
-    EXPECT_EQ(lire(base()), "pas une base de données\n");
+    EXPECT_EQ(test::lire_fichier(base()), "pas une base de données\n");
     EXPECT_EQ(lancer({"version"}).sortie, "Zeltra Memo 0.5.1\n");
     const auto chemins = lancer({"chemins"});
     EXPECT_EQ(chemins.statut, 0);
@@ -234,7 +227,7 @@ TEST_F(LigneDeCommandeTest, DesktopRequestsGoToTheCommandFile)
 {
     EXPECT_EQ(lancer({"afficher"}).sortie, "demande envoyée\n");
     EXPECT_EQ(lancer({"masquer"}).sortie, "demande envoyée\n");
-    EXPECT_EQ(lire(dossier / "home/.local/state/zeltra-memo/commandes"), "afficher\nmasquer\n");
+    EXPECT_EQ(test::lire_fichier(dossier / "home/.local/state/zeltra-memo/commandes"), "afficher\nmasquer\n");
 
     const auto run = lancer({});
     EXPECT_EQ(run.statut, 1);

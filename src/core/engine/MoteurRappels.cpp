@@ -3,8 +3,8 @@
 #include "core/errors/PermissionRefusee.h"
 #include "core/errors/RappelInconnu.h"
 #include "core/errors/ValeurInvalide.h"
-#include "core/record/Texte.h"
 #include "core/record/Uuid.h"
+#include "core/texte/TexteUtf8.h"
 
 #include <algorithm>
 #include <tuple>
@@ -75,7 +75,7 @@ Rappel MoteurRappels::modifier(const std::string& id, const std::optional<std::s
     if (!rappel.est_local())
         throw PermissionRefusee("Un rappel synchronisé se modifie à sa source");
     if (body) {
-        if (auto nouveau = rogner(*body); !nouveau.empty())
+        if (std::string nouveau{utf8::sans_espaces_autour(*body)}; !nouveau.empty())
             rappel.body = std::move(nouveau);
     }
     if (effacer_echeance) {

@@ -1,7 +1,7 @@
 #include "core/parser/Analyseur.h"
 
 #include "core/parser/Motifs.h"
-#include "core/parser/TexteUtf8.h"
+#include "core/texte/TexteUtf8.h"
 
 #include <cstdint>
 #include <ctime>

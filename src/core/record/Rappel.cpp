@@ -1,8 +1,8 @@
 #include "core/record/Rappel.h"
 
 #include "core/errors/ValeurInvalide.h"
-#include "core/record/Texte.h"
 #include "core/record/Uuid.h"
+#include "core/texte/TexteUtf8.h"
 
 #include <algorithm>
 
@@ -60,8 +60,8 @@ std::string nouvel_identifiant_local()
 }
 
 Rappel::Rappel(ChampsRappel c, Instant maintenant)
-    : body(rogner(c.body.value_or(""))), title(c.title.value_or("")), severity(c.severity.value_or("normal")),
-      status(c.status.value_or("scheduled")), due_at(std::move(c.due_at)),
+    : body(utf8::sans_espaces_autour(c.body.value_or(""))), title(c.title.value_or("")),
+      severity(c.severity.value_or("normal")), status(c.status.value_or("scheduled")), due_at(std::move(c.due_at)),
       source(c.source.value_or(std::string{SOURCE_LOCALE})), remote_id(std::move(c.remote_id)),
       remote_version(c.remote_version), hidden_until(std::move(c.hidden_until)),
       kind(c.kind.value_or(std::string{RAPPEL}))

@@ -2,6 +2,7 @@
 #include "core/errors/PermissionRefusee.h"
 #include "core/errors/RappelInconnu.h"
 #include "core/errors/ValeurInvalide.h"
+#include "support/Corps.h"
 #include "support/HorlogeTest.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -14,18 +15,11 @@
 
 using namespace zeltra;
 using namespace std::chrono_literals;
+using zeltra::test::corps;
 using zeltra::test::HorlogeTest;
 
 namespace
 {
-
-std::vector<std::string> bodies(const std::vector<Rappel>& rappels)
-{
-    std::vector<std::string> b;
-    for (const auto& r : rappels)
-        b.push_back(r.body);
-    return b;
-}
 
 class MoteurTest : public ::testing::Test
 {
@@ -154,10 +148,10 @@ TEST_F(MoteurTest, TickActivatesOnlyDueLocalReminders)
     ajouter("illisible", "bientôt");
 
     // Ringing order compares the due texts byte by byte, whatever their form.
-    EXPECT_EQ(bodies(moteur.tick()),
+    EXPECT_EQ(corps(moteur.tick()),
               (std::vector<std::string>{"sans échéance", "date impossible", "forme basique passée", "illisible"}));
     horloge.avancer(10s);
-    const auto sonnent = bodies(moteur.tick());
+    const auto sonnent = corps(moteur.tick());
     EXPECT_EQ(sonnent.size(), 6u);
     EXPECT_NE(std::find(sonnent.begin(), sonnent.end(), "dû"), sonnent.end());
     EXPECT_NE(std::find(sonnent.begin(), sonnent.end(), "décalage passé"), sonnent.end());
@@ -165,7 +159,7 @@ TEST_F(MoteurTest, TickActivatesOnlyDueLocalReminders)
     EXPECT_EQ(store.get(futur.id)->status, "scheduled");
     EXPECT_EQ(store.get(note.id)->status, "scheduled");
     EXPECT_EQ(store.get("zeltra_core:snooze-passe")->status, "snoozed");
-    EXPECT_EQ(bodies(moteur.a_venir()), (std::vector<std::string>{"décalage futur", "serveur snooze-passe", "futur"}));
+    EXPECT_EQ(corps(moteur.a_venir()), (std::vector<std::string>{"décalage futur", "serveur snooze-passe", "futur"}));
 }
 
 TEST_F(MoteurTest, RingingOrderIsSeverityThenDueThenIdentifier)
@@ -193,7 +187,7 @@ TEST_F(MoteurTest, RingingOrderIsSeverityThenDueThenIdentifier)
     ajouter("cache", "urgent", "2025-01-15T07:00:00Z", "2025-01-15T07:00:00Z", "2025-01-15T13:00:01Z");
     ajouter("plus-cache", "urgent", "2025-01-15T07:00:00Z", "2025-01-15T07:00:00Z", "2025-01-15T13:00:00Z");
 
-    EXPECT_EQ(bodies(moteur.visibles()),
+    EXPECT_EQ(corps(moteur.visibles()),
               (std::vector<std::string>{"plus-cache", "urgent-10h", "important-9h", "important-sans-echeance",
                                         "important-10h", "normal-8h", "normal-9h-a", "normal-9h-b"}));
 }
@@ -255,7 +249,7 @@ TEST_F(MoteurTest, SnoozeByDurationOrToAMoment)
     horloge.avancer(29s);
     EXPECT_TRUE(moteur.tick().empty());
     horloge.avancer(1s);
-    EXPECT_EQ(bodies(moteur.tick()), std::vector<std::string>{"note"});
+    EXPECT_EQ(corps(moteur.tick()), std::vector<std::string>{"note"});
 }
 
 TEST_F(MoteurTest, ClosingHidesForAWhileAndShowAllBringsBack)
@@ -265,9 +259,9 @@ TEST_F(MoteurTest, ClosingHidesForAWhileAndShowAllBringsBack)
     moteur.creer("c", "", horloge());
     EXPECT_EQ(moteur.fermer(a.id, 0).hidden_until, "2025-01-15T13:01:00Z");
     EXPECT_EQ(moteur.fermer(b.id).hidden_until, "2025-01-15T13:10:00Z");
-    EXPECT_EQ(bodies(moteur.visibles()), std::vector<std::string>{"c"});
+    EXPECT_EQ(corps(moteur.visibles()), std::vector<std::string>{"c"});
     horloge.avancer(1min);
-    auto revenus = bodies(moteur.visibles());
+    auto revenus = corps(moteur.visibles());
     std::sort(revenus.begin(), revenus.end());
     EXPECT_EQ(revenus, (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(moteur.afficher_tout(), 2);
@@ -286,9 +280,9 @@ TEST_F(MoteurTest, ListsForTheNote)
     moteur.terminer(fini.id);
     moteur.creer("sonne", "", horloge() - 1s);
 
-    EXPECT_EQ(bodies(moteur.notes()), (std::vector<std::string>{"note 1", "note 2"}));
-    EXPECT_EQ(bodies(moteur.a_venir()), (std::vector<std::string>{"dans une heure", "demain"}));
-    EXPECT_EQ(bodies(moteur.visibles()), std::vector<std::string>{"sonne"});
+    EXPECT_EQ(corps(moteur.notes()), (std::vector<std::string>{"note 1", "note 2"}));
+    EXPECT_EQ(corps(moteur.a_venir()), (std::vector<std::string>{"dans une heure", "demain"}));
+    EXPECT_EQ(corps(moteur.visibles()), std::vector<std::string>{"sonne"});
     sans_changement([&] { moteur.supprimer("loc_absent"); }, "Rappel inconnu : loc_absent");
     sans_changement([&] { moteur.terminer("loc_absent"); }, "Rappel inconnu : loc_absent");
 }
@@ -325,7 +319,7 @@ TEST_F(MoteurTest, TickWithManyWaitingRemindersStillFindsEveryDueForm)
         ajouter("espace-devant", " 2025-01-15T12:00:00Z");
         transaction.commit();
     }
-    auto sonnent = bodies(moteur.tick());
+    auto sonnent = corps(moteur.tick());
     std::sort(sonnent.begin(), sonnent.end());
     EXPECT_EQ(sonnent, (std::vector<std::string>{"basique-passe", "decalage-passe", "espace-devant", "illisible",
                                                  "passe", "sans-echeance"}));

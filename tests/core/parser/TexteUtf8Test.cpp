@@ -1,4 +1,4 @@
-#include "core/parser/TexteUtf8.h"
+#include "core/texte/TexteUtf8.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,9 @@
 #include "core/errors/BaseIllisible.h"
 #include "core/errors/ValeurInvalide.h"
 #include "core/store/Migrations.h"
+#include "support/Corps.h"
 #include "support/HorlogeTest.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <SQLiteCpp/Database.h>
@@ -15,20 +17,14 @@
 
 using namespace zeltra;
 using namespace std::chrono_literals;
+using zeltra::test::corps;
 using zeltra::test::HorlogeTest;
+using zeltra::test::lire_fichier;
 using zeltra::test::RepertoireTemporaire;
 namespace fs = std::filesystem;
 
 namespace
 {
-
-std::string contenu(const fs::path& chemin)
-{
-    std::ifstream flux(chemin, std::ios::binary);
-    std::ostringstream s;
-    s << flux.rdbuf();
-    return s.str();
-}
 
 Rappel rappel(const std::string& body, std::optional<std::string> due_at = std::nullopt,
               const std::string& status = "scheduled")
@@ -39,14 +35,6 @@ Rappel rappel(const std::string& body, std::optional<std::string> due_at = std::
     c.status = status;
     c.kind = c.due_at ? "reminder" : "memo";
     return Rappel{c};
-}
-
-std::vector<std::string> bodies(const std::vector<Rappel>& rappels)
-{
-    std::vector<std::string> b;
-    for (const auto& r : rappels)
-        b.push_back(r.body);
-    return b;
 }
 
 class StorageTest : public ::testing::Test
@@ -111,7 +99,7 @@ TEST_F(StorageTest, UnusableFilesAreRefusedAndLeftByteIdentical)
             source.upsert(r);
         }
     }
-    const auto complet = contenu(modele);
+    const auto complet = lire_fichier(modele);
     ASSERT_GT(complet.size(), 16384u);
 
     const std::pair<const char*, std::string> fichiers[] = {
@@ -131,7 +119,7 @@ TEST_F(StorageTest, UnusableFilesAreRefusedAndLeftByteIdentical)
             EXPECT_EQ(e.chemin(), fichier);
             EXPECT_FALSE(e.cause().empty());
         }
-        EXPECT_EQ(contenu(fichier), octets) << nom;
+        EXPECT_EQ(lire_fichier(fichier), octets) << nom;
     }
 }
 
@@ -203,11 +191,11 @@ TEST_F(StorageTest, ListerFiltersAndOrdersByDueThenCreation)
     for (auto* r : {&demain, &note, &aujourdhui, &fini, &jumeau})
         store.upsert(*r);
 
-    EXPECT_EQ(bodies(store.lister()),
+    EXPECT_EQ(corps(store.lister()),
               (std::vector<std::string>{"note d'hier", "jumeau", "fini", "aujourd'hui 09h", "demain 08h"}));
-    EXPECT_EQ(bodies(store.lister({})), bodies(store.lister()));
-    EXPECT_EQ(bodies(store.lister({"done"})), (std::vector<std::string>{"jumeau", "fini"}));
-    EXPECT_EQ(bodies(store.lister({"scheduled"}, "local", "memo")), (std::vector<std::string>{"note d'hier"}));
+    EXPECT_EQ(corps(store.lister({})), corps(store.lister()));
+    EXPECT_EQ(corps(store.lister({"done"})), (std::vector<std::string>{"jumeau", "fini"}));
+    EXPECT_EQ(corps(store.lister({"scheduled"}, "local", "memo")), (std::vector<std::string>{"note d'hier"}));
     EXPECT_TRUE(store.lister({"scheduled"}, "zeltra_core").empty());
     // Statuses are bound as values, never spliced into the query.
     EXPECT_TRUE(store.lister({"done' OR '1'='1"}).empty());
@@ -246,7 +234,7 @@ TEST_F(StorageTest, BackupIsAWorkingCopy)
     store.upsert(autre);
 
     Storage restauree{copie};
-    EXPECT_EQ(bodies(restauree.lister()), (std::vector<std::string>{"à garder"}));
+    EXPECT_EQ(corps(restauree.lister()), (std::vector<std::string>{"à garder"}));
 
     Storage memoire{":memory:"};
     memoire.upsert(r);
@@ -260,8 +248,8 @@ TEST_F(StorageTest, ExportFileHasItsExactLayout)
     Storage store{chemin, horloge.horloge()};
     const auto vide = dossier / "vide.json";
     store.exporter_fichier(vide);
-    EXPECT_EQ(contenu(vide), "{\n  \"produit\": \"Zeltra Memo\",\n  \"format\": 1,\n  \"exporte_le\": "
-                             "\"2025-01-15T13:00:00Z\",\n  \"rappels\": []\n}");
+    EXPECT_EQ(lire_fichier(vide), "{\n  \"produit\": \"Zeltra Memo\",\n  \"format\": 1,\n  \"exporte_le\": "
+                                  "\"2025-01-15T13:00:00Z\",\n  \"rappels\": []\n}");
 
     ChampsRappel c;
     c.body = "Réunion à l'été 🌞";
@@ -273,15 +261,15 @@ TEST_F(StorageTest, ExportFileHasItsExactLayout)
     const auto fichier = dossier / "export.json";
     std::ofstream(fichier) << "ancien contenu plus long que le nouveau peut-être, ancien contenu";
     store.exporter_fichier(fichier);
-    EXPECT_EQ(contenu(fichier), "{\n  \"produit\": \"Zeltra Memo\",\n  \"format\": 1,\n  \"exporte_le\": "
-                                "\"2025-01-15T13:00:00Z\",\n  \"rappels\": [\n    {\n"
-                                "      \"body\": \"Réunion à l'été 🌞\",\n      \"title\": \"\",\n"
-                                "      \"severity\": \"normal\",\n      \"status\": \"scheduled\",\n"
-                                "      \"due_at\": \"2025-01-16T09:00:00Z\",\n      \"source\": \"local\",\n"
-                                "      \"remote_id\": null,\n      \"remote_version\": 4,\n"
-                                "      \"hidden_until\": null,\n      \"kind\": \"reminder\",\n"
-                                "      \"id\": \"loc_1\",\n      \"created_at\": \"2025-01-15T13:00:00Z\",\n"
-                                "      \"updated_at\": \"2025-01-15T13:00:00Z\"\n    }\n  ]\n}");
+    EXPECT_EQ(lire_fichier(fichier), "{\n  \"produit\": \"Zeltra Memo\",\n  \"format\": 1,\n  \"exporte_le\": "
+                                     "\"2025-01-15T13:00:00Z\",\n  \"rappels\": [\n    {\n"
+                                     "      \"body\": \"Réunion à l'été 🌞\",\n      \"title\": \"\",\n"
+                                     "      \"severity\": \"normal\",\n      \"status\": \"scheduled\",\n"
+                                     "      \"due_at\": \"2025-01-16T09:00:00Z\",\n      \"source\": \"local\",\n"
+                                     "      \"remote_id\": null,\n      \"remote_version\": 4,\n"
+                                     "      \"hidden_until\": null,\n      \"kind\": \"reminder\",\n"
+                                     "      \"id\": \"loc_1\",\n      \"created_at\": \"2025-01-15T13:00:00Z\",\n"
+                                     "      \"updated_at\": \"2025-01-15T13:00:00Z\"\n    }\n  ]\n}");
     EXPECT_FALSE(fs::exists(dossier / "export.json.tmp"));
     EXPECT_THROW(store.exporter_fichier(dossier / "absent" / "x.json"), std::exception);
 }
@@ -326,7 +314,7 @@ TEST_F(StorageTest, ImportRewritesByIdentifierAndStopsAtABadElement)
     } catch (const ValeurInvalide& e) {
         EXPECT_STREQ(e.what(), "Un rappel doit avoir un texte");
     }
-    auto gardes = bodies(store.lister());
+    auto gardes = corps(store.lister());
     std::sort(gardes.begin(), gardes.end());
     EXPECT_EQ(gardes, (std::vector<std::string>{"a", "b", "deux", "un"}));
     EXPECT_EQ(store.get("loc_un")->body, "un");
