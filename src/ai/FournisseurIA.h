@@ -31,6 +31,10 @@ public:
     // touches the network. False here.
     virtual bool disponible() const { return false; }
 
+    // For a cascade, the member that answered the last request; nothing for a
+    // single provider, whose own name then tells who answered.
+    virtual std::optional<std::string> dernier_utilise() const { return std::nullopt; }
+
     // A live check of the configuration. Here it succeeds with the message
     // that no AI is chosen.
     virtual ResultatTest tester_connexion() const;

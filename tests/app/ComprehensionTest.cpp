@@ -1,0 +1,119 @@
+#include "app/Comprehension.h"
+#include "ai/FournisseurIA.h"
+#include "ai/IAInjoignable.h"
+#include "log/Journal.h"
+#include "support/LectureFichier.h"
+#include "support/RepertoireTemporaire.h"
+
+#include <gtest/gtest.h>
+
+using namespace zeltra;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+// Wednesday 15 January 2025, 14:00 at +01:00.
+const Instant MAINTENANT = *depuis_iso("2025-01-15T13:00:00Z");
+
+// A provider of our own contract, answering what the test decides.
+class IAScriptee : public FournisseurIA
+{
+public:
+    std::string nom() const override { return "scriptee"; }
+    bool disponible() const override { return disponible_; }
+    std::optional<PropositionRappel> analyser_rappel(std::string_view, std::optional<Instant>) const override
+    {
+        ++questions;
+        if (injoignable)
+            throw IAInjoignable("timeout");
+        return reponse;
+    }
+    std::optional<std::string> dernier_utilise() const override { return membre; }
+
+    bool disponible_ = true;
+    bool injoignable = false;
+    std::optional<PropositionRappel> reponse;
+    std::optional<std::string> membre;
+    mutable int questions = 0;
+};
+
+class ComprehensionTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        ::setenv("TZ", "CET-1", 1);
+        ::tzset();
+        dossier_journal = new test::RepertoireTemporaire;
+        preparer_journal(dossier_journal->chemin());
+    }
+    static std::string lignes_du_journal()
+    {
+        journal_processus().vider();
+        return test::lire_fichier(dossier_journal->chemin() / "zeltra-memo.log");
+    }
+
+    static test::RepertoireTemporaire* dossier_journal;
+    IAScriptee ia;
+};
+
+test::RepertoireTemporaire* ComprehensionTest::dossier_journal = nullptr;
+
+} // namespace
+
+TEST_F(ComprehensionTest, SentencesWithoutTimeWordsStayNotesWhateverTheAi)
+{
+    ia.reponse = PropositionRappel{"acheter du pain", "", "2025-01-16T08:00:00Z", "urgent"};
+    const auto c = comprendre("acheter du pain", ia, MAINTENANT);
+    EXPECT_EQ(c, (Comprehension{"acheter du pain", std::nullopt, "normal", false}));
+    EXPECT_EQ(ia.questions, 0);
+}
+
+TEST_F(ComprehensionTest, CompleteReadingsNeverAskTheAi)
+{
+    ia.reponse = PropositionRappel{"faux", "", "2025-01-22T08:30:00Z", "urgent"};
+    for (const char* phrase :
+         {"appeler Jean demain à 8h30", "call John tomorrow at 8:30", "llamar a Juan mañana a las 8:30"}) {
+        const auto c = comprendre(phrase, ia, MAINTENANT);
+        EXPECT_EQ(c.due_at, depuis_iso("2025-01-16T07:30:00Z")) << phrase;
+        EXPECT_FALSE(c.par_ia);
+    }
+    EXPECT_EQ(ia.questions, 0);
+}
+
+TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
+{
+    const char* phrase = "appeler Jean la semaine prochaine";
+    ia.reponse = PropositionRappel{"Appeler Jean", "", "2025-01-20T09:00:00+01:00", "important"};
+    ia.membre = "anthropic";
+    const auto c = comprendre(phrase, ia, MAINTENANT);
+    EXPECT_EQ(c, (Comprehension{"Appeler Jean", depuis_iso("2025-01-20T08:00:00Z"), "important", true}));
+    EXPECT_NE(lignes_du_journal().find("échéance comprise par anthropic : 2025-01-20T08:00:00Z"), std::string::npos);
+
+    // Without an answer worth using, the parser's reading stands.
+    const auto locale = comprendre(phrase, IAScriptee{}, MAINTENANT);
+    ia.reponse->due_at = std::nullopt;
+    EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), locale);
+    ia.reponse->due_at = "la semaine prochaine";
+    EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), locale);
+    ia.reponse.reset();
+    EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), locale);
+    ia.disponible_ = false;
+    const int posees = ia.questions;
+    EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), locale);
+    EXPECT_EQ(ia.questions, posees);
+    EXPECT_FALSE(locale.par_ia);
+    EXPECT_EQ(locale.severity, "normal");
+}
+
+TEST_F(ComprehensionTest, AnUnreachableAiIsLoggedAndTheParserReadingKept)
+{
+    ia.injoignable = true;
+    const auto c = comprendre("réunion la semaine prochaine", ia, MAINTENANT);
+    EXPECT_FALSE(c.par_ia);
+    EXPECT_EQ(c, comprendre("réunion la semaine prochaine", IAScriptee{}, MAINTENANT));
+    EXPECT_EQ(ia.questions, 1);
+    EXPECT_NE(lignes_du_journal().find("WARNING pinola: IA : IA injoignable : timeout"), std::string::npos)
+        << lignes_du_journal();
+}
