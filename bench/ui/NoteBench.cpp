@@ -1,0 +1,99 @@
+// The note's once-a-second path (afficher with unchanged lists) and a full
+// repaint, on 200 scheduled reminders, drawn offscreen on a shown note.
+#include "ui/note/PinolaPrincipal.h"
+#include "ui/positions/Positions.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace zeltra;
+
+namespace
+{
+
+std::vector<Rappel> a_venir(int n, const std::string& suffixe)
+{
+    std::vector<Rappel> rappels;
+    const auto depart = maintenant_utc() + std::chrono::hours{1};
+    for (int i = 0; i < n; ++i) {
+        ChampsRappel c;
+        c.id = "loc_" + std::to_string(i);
+        c.body = "Rappel numéro " + std::to_string(i) + " : appeler la banque au sujet de la carte" + suffixe;
+        c.due_at = iso(depart + std::chrono::minutes{17 * i});
+        c.status = "scheduled";
+        rappels.emplace_back(c);
+    }
+    return rappels;
+}
+
+struct Banc {
+    Banc()
+        : dossier(std::filesystem::temp_directory_path() / "zm-bench-note"), positions(dossier / "positions.json"),
+          note(std::make_unique<PinolaPrincipal>(nullptr, positions, TableCallbacks{}))
+    {
+        note->show();
+        QCoreApplication::processEvents();
+    }
+    ~Banc()
+    {
+        note.reset();
+        std::filesystem::remove_all(dossier);
+    }
+
+    // What a repaint leaves for the event loop: deleting the old rows,
+    // laying out and drawing the new ones.
+    void vider_la_boucle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+
+    std::filesystem::path dossier;
+    Positions positions;
+    std::unique_ptr<PinolaPrincipal> note;
+};
+
+void BM_AfficherInchange(benchmark::State& state)
+{
+    Banc banc;
+    const auto liste = a_venir(static_cast<int>(state.range(0)), "");
+    banc.note->afficher({}, liste, {});
+    banc.vider_la_boucle();
+    for (auto _ : state)
+        banc.note->afficher({}, liste, {});
+}
+BENCHMARK(BM_AfficherInchange)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_RepeindreComplet(benchmark::State& state)
+{
+    Banc banc;
+    const auto n = static_cast<int>(state.range(0));
+    const std::vector<std::vector<Rappel>> listes{a_venir(n, ""), a_venir(n, ".")};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        banc.note->afficher({}, listes[i++ % 2], {});
+        banc.vider_la_boucle();
+    }
+}
+BENCHMARK(BM_RepeindreComplet)->Arg(200)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/record/Rappel.h"
+#include "ui/note/BoutonPlat.h"
+#include "ui/note/PolicesNote.h"
+
+#include <QBoxLayout>
+
+#include <functional>
+#include <string>
+
+namespace zeltra
+{
+
+// What the buttons of the list do; the note fills these in.
+struct ActionsListe {
+    std::function<void(const Rappel& rappel)> modifier;
+    std::function<void(const std::string& id, BoutonPlat* poubelle)> supprimer;
+    std::function<void(const std::string& id)> compris;
+    std::function<void(const std::string& id)> reporter;
+};
+
+// The pencil and, at the far right, the bin: small glyphs in soft ink, since
+// editing is rare and deleting irreversible.
+void ajouter_actions_ligne(QBoxLayout* rangee, QWidget* parent, const Rappel& rappel, QRgb fond,
+                           const PolicesNote& polices, const ActionsListe& actions);
+
+} // namespace zeltra

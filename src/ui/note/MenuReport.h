@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QMenu>
+
+#include <functional>
+
+namespace zeltra
+{
+
+// The snooze choices of a ringing card: four durations, then "at a set
+// time". Opens at the pointer and deletes itself once closed.
+class MenuReport : public QMenu
+{
+public:
+    MenuReport(QWidget* parent, const QFont& police, std::function<void(int secondes)> reporter,
+               std::function<void()> choisir);
+
+    void ouvrir_au_pointeur();
+};
+
+} // namespace zeltra

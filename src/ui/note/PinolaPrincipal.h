@@ -1,0 +1,133 @@
+#pragma once
+
+#include "channels/FenetreNote.h"
+#include "channels/TableCallbacks.h"
+#include "core/record/Rappel.h"
+#include "ui/note/PolicesNote.h"
+#include "ui/note/SignatureListes.h"
+#include "ui/note/SuppressionArmee.h"
+#include "ui/positions/Positions.h"
+
+#include <QPoint>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWheelEvent;
+
+namespace zeltra
+{
+
+class BandeNote;
+class BarreBas;
+class ListeNote;
+class SectionSaisie;
+
+// The four values the application reads from the configuration's ui section.
+struct OptionsNote {
+    int taille_police = 14;
+    int largeur = 330;
+    int hauteur = 470;
+    std::string mode_fenetre = "auto";
+};
+
+// The one permanent window: a yellow, undecorated sticky note showing, top to
+// bottom, the entry, what rings now, what is scheduled and the notes. It
+// reports every gesture through the callback table and never touches the
+// store or the engine; it learns outcomes from the next afficher.
+class PinolaPrincipal : public QWidget, public FenetreNote
+{
+public:
+    static constexpr const char* CLE_POSITION = "principal";
+    static constexpr int OMBRE_PX = 4;
+    static constexpr int DUREE_AU_DESSUS_MS = 1500;
+    static constexpr int DELAI_REPEINDRE_MS = 150;
+
+    // `master` owns the note and may be null; `positions` must outlive it.
+    PinolaPrincipal(QWidget* master, Positions& positions, TableCallbacks callbacks, OptionsNote options = {});
+    ~PinolaPrincipal() override;
+
+    // The window contract. show() and hide() here hide QWidget's own: through
+    // this class they mean the contract's behaviour.
+    void show() override;
+    void hide() override;
+    void raise_for_alert() override;
+    void restore_position() override;
+    void save_position() override;
+    void startup() override;
+
+    // Display operations.
+    void afficher(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
+                  const std::vector<Rappel>& notes) override;
+    void confirmer(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) override;
+    void ecoute(bool active, const std::optional<std::string>& message = std::nullopt) override;
+    void inserer_texte(const std::string& texte) override;
+    void focus_saisie() override;
+    std::string mode_fenetre() const override { return mode_; }
+
+    // Edit mode: the reminder's sentence back in the entry, saved through on_modifier.
+    void demarrer_modification(const Rappel& rappel);
+    void annuler_modification();
+    // Relabels everything in the current language; called on a language change.
+    void retraduire();
+
+    static std::string quand_lisible(const std::optional<Instant>& moment,
+                                     const std::optional<Instant>& maintenant = std::nullopt);
+    static QFont police_papier(int taille) { return PolicesNote::police_papier(taille); }
+
+    const PolicesNote& polices() const { return polices_; }
+    const std::optional<std::string>& suppression_armee() const { return suppression_.armee(); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void resizeEvent(QResizeEvent* evenement) override;
+    void closeEvent(QCloseEvent* evenement) override;
+
+private:
+    void peindre();
+    void ajuster_papier();
+    void au_dessus(bool actif);
+    void ouvrir_menu_report(const std::string& id);
+    void ouvrir_fenetre_heure(const std::string& id);
+    bool souris(QObject* objet, QEvent* evenement);
+    void molette(const QWheelEvent& roue);
+
+    Positions& positions_;
+    TableCallbacks cb_;
+    OptionsNote defaut_;
+    std::string mode_;
+    PolicesNote polices_;
+
+    QWidget* papier_ = nullptr;
+    BandeNote* bande_ = nullptr;
+    BarreBas* bas_ = nullptr;
+    SectionSaisie* saisie_ = nullptr;
+    ListeNote* liste_ = nullptr;
+
+    std::vector<Rappel> sonnent_;
+    std::vector<Rappel> a_venir_;
+    std::vector<Rappel> notes_;
+    SignatureListes signature_;
+    SuppressionArmee suppression_;
+
+    struct Redimensionnement {
+        QPoint depart;
+        int largeur;
+        int hauteur;
+    };
+    std::optional<QPoint> drag_;
+    std::optional<Redimensionnement> resize_;
+    QTimer repeindre_apres_;
+    QTimer fin_au_dessus_;
+    int molette_cumul_ = 0;
+    std::unique_ptr<QObject> filtre_molette_;
+
+    // Lets the language listener, which outlives the note, find it or know it is gone.
+    std::shared_ptr<PinolaPrincipal*> jeton_;
+};
+
+} // namespace zeltra

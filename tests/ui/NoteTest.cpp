@@ -1,0 +1,643 @@
+// The note's widget logic, drawn offscreen: entry and keys, edit mode, the
+// two-click delete, the sections and their repaint, the strip, the status
+// line, snoozing and every callback once per gesture.
+#include "i18n/Traduction.h"
+#include "ui/GardeInterface.h"
+#include "ui/note/BandeNote.h"
+#include "ui/note/BoutonPlat.h"
+#include "ui/note/CarteSonnerie.h"
+#include "ui/note/ChampSaisie.h"
+#include "ui/note/FenetreHeure.h"
+#include "ui/note/LigneStatut.h"
+#include "ui/note/ListeNote.h"
+#include "ui/note/Palette.h"
+#include "ui/support/ApplicationQt.h"
+#include "ui/support/NoteDeTest.h"
+#include "ui/temps/HeureLocale.h"
+#include "ui/temps/LireHeure.h"
+#include "ui/temps/QuandLisible.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+using namespace zeltra;
+using namespace zeltra::couleurs;
+using namespace std::chrono_literals;
+using test::attendre;
+using test::note_sans_heure;
+using test::rappel;
+using Appels = std::vector<std::string>;
+
+namespace
+{
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+class NoteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { definir_langue("en"); }
+    void TearDown() override { definir_langue("en"); }
+
+    test::NoteDeTest note;
+    ChampSaisie* champ = note.element<ChampSaisie>("saisie");
+    LigneStatut* statut = note.element<LigneStatut>("meta");
+    BandeNote* bande = note.element<BandeNote>("bande");
+
+    void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    void touche(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(champ, k, m); }
+    QString texte_du(const char* nom) { return note.element<QLabel>(nom)->text(); }
+};
+
+} // namespace
+
+TEST_F(NoteTest, BuiltAsTheYellowNoteWithItsEmptyMessage)
+{
+    EXPECT_EQ(note->windowTitle(), "Zeltra Memo");
+    EXPECT_EQ(note->mode_fenetre(), "overrideredirect"); // no X11 offscreen
+    EXPECT_TRUE(note->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(note->size(), QSize(330, 470));
+    EXPECT_EQ(note.element("papier")->geometry(), QRect(0, 0, 326, 466));
+    EXPECT_EQ(note->palette().color(QPalette::Window).rgb(), OMBRE);
+    EXPECT_EQ(bande->height(), 16);
+    EXPECT_EQ(bande->couleur(), PAPIER_HAUT);
+
+    const auto& p = note->polices();
+    EXPECT_EQ((std::vector<int>{p.police.pointSize(), p.petite.pointSize(), p.titre.pointSize(),
+                                p.section.pointSize()}),
+              (std::vector<int>{14, 10, 11, 9}));
+    const auto vides = note.dans_liste<QLabel>("liste_vide");
+    ASSERT_EQ(vides.size(), 1u);
+    EXPECT_EQ(vides[0]->text(), q(t("liste.vide", {{"app", "Zeltra Memo"}})));
+    EXPECT_TRUE(note.dans_liste("titre_section").empty());
+
+    EXPECT_TRUE(champ->vide());
+    EXPECT_EQ(champ->toPlainText(), q(t("memo.placeholder")));
+    EXPECT_EQ(champ->palette().color(QPalette::Text).rgb(), PLACEHOLDER);
+    EXPECT_EQ(texte_du("lbl_question"), q(t("memo.question")));
+    EXPECT_EQ(texte_du("btn_valider"), q(t("memo.valider")));
+    EXPECT_FALSE(note.element("lbl_edition")->isVisibleTo(note.note.get()));
+}
+
+TEST_F(NoteTest, SmallFontSizesHaveFloors)
+{
+    test::NoteDeTest petite({.taille_police = 8});
+    const auto& p = petite->polices();
+    EXPECT_EQ((std::vector<int>{p.police.pointSize(), p.petite.pointSize(), p.titre.pointSize(),
+                                p.section.pointSize()}),
+              (std::vector<int>{8, 9, 10, 8}));
+}
+
+TEST_F(NoteTest, ReturnSubmitsTrimmedTextShiftReturnBreaksTheLine)
+{
+    QTest::keyClicks(champ, "  call Ann");
+    EXPECT_FALSE(champ->vide());
+    EXPECT_EQ(champ->palette().color(QPalette::Text).rgb(), ENCRE);
+    touche(Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(champ, "at 3pm  ");
+    EXPECT_TRUE(note.appels.empty());
+    touche(Qt::Key_Return);
+    EXPECT_EQ(note.appels, (Appels{"on_saisie call Ann\nat 3pm"}));
+    EXPECT_TRUE(champ->vide());
+    EXPECT_EQ(champ->toPlainText(), q(t("memo.placeholder")));
+
+    QTest::keyClicks(champ, "keypad");
+    touche(Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClicks(champ, "button");
+    cliquer(note.element("btn_valider"));
+    EXPECT_EQ(note.appels, (Appels{"on_saisie call Ann\nat 3pm", "on_saisie keypad", "on_saisie button"}));
+}
+
+TEST_F(NoteTest, EmptyOrBlankEntryShowsTheHintAndCallsNothing)
+{
+    touche(Qt::Key_Return); // placeholder showing
+    EXPECT_EQ(statut->text(), q(t("memo.vide")));
+    EXPECT_EQ(statut->couleur(), VERT);
+    QTest::keyClicks(champ, "   ");
+    touche(Qt::Key_Return);
+    cliquer(note.element("btn_valider"));
+    EXPECT_TRUE(note.appels.empty());
+    EXPECT_EQ(statut->text(), q(t("memo.vide")));
+}
+
+TEST_F(NoteTest, EscapeControlAAndThePlaceholderRules)
+{
+    // Escape, Return and Tab leave the placeholder; a character, BackSpace or Delete remove it.
+    touche(Qt::Key_Escape);
+    EXPECT_TRUE(champ->vide());
+    touche(Qt::Key_Backspace);
+    EXPECT_FALSE(champ->vide());
+    EXPECT_EQ(champ->toPlainText(), "");
+
+    QTest::keyClicks(champ, "first words");
+    touche(Qt::Key_A, Qt::ControlModifier);
+    const QTextCursor curseur = champ->textCursor();
+    EXPECT_EQ(curseur.selectedText(), "first words");
+    EXPECT_EQ(curseur.position(), 0);
+    touche(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(champ->textCursor().selectedText(), "first words");
+
+    touche(Qt::Key_Escape);
+    EXPECT_TRUE(champ->vide());
+    EXPECT_EQ(champ->toPlainText(), q(t("memo.placeholder")));
+    QTest::keyClicks(champ, "x");
+    EXPECT_EQ(champ->toPlainText(), "x");
+    EXPECT_TRUE(note.appels.empty());
+}
+
+TEST_F(NoteTest, DictationAppendsAfterTypedWordsAndIsNeverSubmitted)
+{
+    note->inserer_texte("  buy bread ");
+    EXPECT_EQ(champ->toPlainText(), "buy bread");
+    EXPECT_FALSE(champ->vide());
+    note->inserer_texte("tomorrow");
+    EXPECT_EQ(champ->toPlainText(), "buy bread tomorrow");
+    EXPECT_TRUE(note.appels.empty());
+    touche(Qt::Key_Return);
+    EXPECT_EQ(note.appels, (Appels{"on_saisie buy bread tomorrow"}));
+}
+
+TEST_F(NoteTest, EditModeRewritesTheSentenceAndSavesThroughOnModifier)
+{
+    const auto a_9h05 = depuis_heure_locale({2030, 5, 14, 9, 5, 0});
+    const auto r = rappel("loc_1", "call the bank", "scheduled", a_9h05);
+    note->demarrer_modification(r);
+    EXPECT_EQ(champ->toPlainText(), q("call the bank " + t("memo.a_heure", {{"heure", "09h05"}})));
+    EXPECT_EQ(texte_du("btn_valider"), q(t("modif.enregistrer")));
+    EXPECT_TRUE(note.element("lbl_edition")->isVisibleTo(note.note.get()));
+    EXPECT_TRUE(note.element("btn_annuler_edition")->isVisibleTo(note.note.get()));
+    EXPECT_TRUE(note->isVisible()); // edit mode shows the note
+
+    // Escape discards the rewritten text without calling anything.
+    QTest::keyClicks(champ, " later");
+    touche(Qt::Key_Escape);
+    EXPECT_TRUE(note.appels.empty());
+    EXPECT_TRUE(champ->vide());
+    EXPECT_EQ(texte_du("btn_valider"), q(t("memo.valider")));
+    EXPECT_FALSE(note.element("lbl_edition")->isVisibleTo(note.note.get()));
+
+    // A note starts with its body alone; Return leaves edit mode first.
+    note->demarrer_modification(note_sans_heure("loc_2", "milk"));
+    EXPECT_EQ(champ->toPlainText(), "milk");
+    QTest::keyClicks(champ, " and eggs");
+    touche(Qt::Key_Return);
+    EXPECT_EQ(note.appels, (Appels{"on_modifier loc_2 milk and eggs"}));
+    EXPECT_EQ(texte_du("btn_valider"), q(t("memo.valider")));
+    QTest::keyClicks(champ, "new one");
+    touche(Qt::Key_Return);
+    EXPECT_EQ(note.appels.back(), "on_saisie new one");
+
+    // The cancel button leaves edit mode too.
+    note->demarrer_modification(r);
+    cliquer(note.element("btn_annuler_edition"));
+    EXPECT_TRUE(champ->vide());
+    EXPECT_EQ(note.appels.size(), 2u);
+}
+
+TEST_F(NoteTest, SectionsShowCardsRowsAndNotesInOrder)
+{
+    const auto dans_2h = maintenant_utc() + 2h;
+    note->afficher({rappel("r1", "take pills", "active", maintenant_utc() - 1min, "important")},
+                   {rappel("s1", "dentist", "scheduled", dans_2h)}, {note_sans_heure("n1", "buy <b>milk</b>")});
+    const auto titres = note.dans_liste<QLabel>("titre_section");
+    ASSERT_EQ(titres.size(), 3u);
+    EXPECT_EQ(titres[0]->text(), q(t("liste.maintenant")));
+    EXPECT_EQ(titres[0]->palette().color(QPalette::WindowText).rgb(), ROUGE);
+    EXPECT_EQ(titres[1]->text(), q(t("liste.a_venir")));
+    EXPECT_EQ(titres[1]->palette().color(QPalette::WindowText).rgb(), ENCRE_DOUCE);
+    EXPECT_EQ(titres[2]->text(), q(t("liste.notes")));
+    EXPECT_TRUE(note.dans_liste("liste_vide").empty());
+
+    const auto cartes = note.dans_liste<CarteSonnerie>("carte");
+    ASSERT_EQ(cartes.size(), 1u);
+    EXPECT_EQ(cartes[0]->bordure(), LIGNE);
+    EXPECT_EQ(cartes[0]->findChild<QLabel*>("prevu")->text(),
+              q(t("alerte.prevu", {{"quand", quand_lisible(maintenant_utc() - 1min)}})));
+    EXPECT_EQ(cartes[0]->findChild<QLabel*>("termine")->text(), q(t("alerte.termine")));
+
+    const auto quand = note.dans_liste<QLabel>("quand");
+    ASSERT_EQ(quand.size(), 1u);
+    EXPECT_EQ(quand[0]->text(), QString::fromUtf8("🕒 ") + q(quand_lisible(dans_2h)));
+    const auto corps = note.dans_liste<QLabel>("corps");
+    ASSERT_EQ(corps.size(), 3u);
+    EXPECT_EQ(corps[1]->text(), "dentist");
+    // A body is shown as typed, never read as markup.
+    EXPECT_EQ(corps[2]->text(), QString::fromUtf8("• buy <b>milk</b>"));
+    EXPECT_EQ(corps[2]->textFormat(), Qt::PlainText);
+    // Every card and row carries the pencil and the bin.
+    EXPECT_EQ(note.dans_liste("crayon").size(), 3u);
+    EXPECT_EQ(note.dans_liste("poubelle").size(), 3u);
+}
+
+TEST_F(NoteTest, RepaintsOnlyWhenWhatIsShownChanges)
+{
+    const auto base = rappel("s1", "dentist", "scheduled", maintenant_utc() + 3h);
+    note->afficher({}, {base}, {});
+    QWidget* avant = note.liste();
+    note->afficher({}, {base}, {});
+    EXPECT_EQ(note.liste(), avant);
+
+    auto titre = base;
+    titre.title = "not shown";
+    titre.updated_at = "2031-01-01T00:00:00Z";
+    note->afficher({}, {titre}, {});
+    EXPECT_EQ(note.liste(), avant);
+
+    struct Changement {
+        const char* nom;
+        void (*appliquer)(Rappel&);
+    };
+    const Changement changements[] = {
+        {"body", [](Rappel& r) { r.body = "doctor"; }},
+        {"due time", [](Rappel& r) { r.due_at = "2031-01-01T10:00:00Z"; }},
+        {"status", [](Rappel& r) { r.status = "snoozed"; }},
+        {"severity", [](Rappel& r) { r.severity = "urgent"; }},
+        {"id", [](Rappel& r) { r.id = "s2"; }},
+    };
+    for (const auto& c : changements) {
+        SCOPED_TRACE(c.nom);
+        auto change = base;
+        c.appliquer(change);
+        note->afficher({}, {base}, {});
+        QWidget* repere = note.liste();
+        note->afficher({}, {change}, {});
+        EXPECT_NE(note.liste(), repere);
+    }
+    // The same reminder moved to another list, or one more, repaints too.
+    note->afficher({}, {base}, {});
+    QWidget* repere = note.liste();
+    note->afficher({}, {base, base}, {});
+    EXPECT_NE(note.liste(), repere);
+}
+
+TEST_F(NoteTest, DoneAndBottomBarButtonsCallOncePerClick)
+{
+    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
+    cliquer(note.dans_liste("termine").at(0));
+    cliquer(note.element("micro"));
+    cliquer(note.element("parametres"));
+    cliquer(note.element("masquer"));
+    EXPECT_EQ(note.appels, (Appels{"on_compris r1", "on_micro", "on_parametres", "on_masquer"}));
+    // A right click is not a press of the first button.
+    QTest::mouseClick(note.element("micro"), Qt::RightButton);
+    EXPECT_EQ(note.appels.size(), 4u);
+}
+
+TEST_F(NoteTest, DeleteNeedsTwoClicksOnTheSameReminder)
+{
+    const std::vector<Rappel> a_venir{rappel("a", "first", "scheduled", maintenant_utc() + 1h),
+                                      rappel("b", "second", "scheduled", maintenant_utc() + 2h)};
+    note->afficher({}, a_venir, {});
+    auto bins = note.dans_liste<BoutonPlat>("poubelle");
+    cliquer(bins[0]);
+    EXPECT_EQ(bins[0]->text(), q(t("liste.supprimer_confirmer")));
+    EXPECT_EQ(bins[0]->couleur(), ROUGE);
+    EXPECT_EQ(note->suppression_armee(), "a");
+    EXPECT_TRUE(note.appels.empty());
+
+    // Another reminder's bin disarms the first and arms itself.
+    cliquer(bins[1]);
+    EXPECT_EQ(bins[0]->text(), QString::fromUtf8("🗑"));
+    EXPECT_EQ(bins[0]->couleur(), ENCRE_DOUCE);
+    EXPECT_EQ(note->suppression_armee(), "b");
+    cliquer(bins[1]);
+    EXPECT_EQ(note.appels, (Appels{"on_supprimer b"}));
+    EXPECT_EQ(note->suppression_armee(), std::nullopt);
+
+    // The armed state belongs to the reminder: it survives a repaint.
+    cliquer(bins[0]);
+    note->afficher({}, {a_venir[0]}, {});
+    bins = note.dans_liste<BoutonPlat>("poubelle");
+    EXPECT_EQ(bins[0]->text(), QString::fromUtf8("🗑"));
+    cliquer(bins[0]);
+    EXPECT_EQ(note.appels, (Appels{"on_supprimer b", "on_supprimer a"}));
+
+    // Starting an edit disarms.
+    cliquer(bins[0]);
+    cliquer(note.dans_liste("crayon").at(0));
+    EXPECT_EQ(note->suppression_armee(), std::nullopt);
+    EXPECT_EQ(champ->toPlainText().left(5), "first");
+}
+
+TEST_F(NoteTest, ArmedDeleteRunsOutAfterFourSeconds)
+{
+    note->afficher({}, {}, {note_sans_heure("n", "milk")});
+    auto* bin = note.dans_liste<BoutonPlat>("poubelle").at(0);
+    cliquer(bin);
+    attendre(3500);
+    EXPECT_EQ(note->suppression_armee(), "n");
+    attendre(1000); // Qt's coarse timers may be late by 5 %
+    EXPECT_EQ(note->suppression_armee(), std::nullopt);
+    EXPECT_EQ(bin->text(), QString::fromUtf8("🗑"));
+    cliquer(bin);
+    EXPECT_EQ(note->suppression_armee(), "n"); // armed again, not deleted
+    EXPECT_TRUE(note.appels.empty());
+}
+
+TEST_F(NoteTest, UrgentReminderBeatsTheStripUntilHandled)
+{
+    const auto urgent = rappel("u", "leave now", "active", maintenant_utc() - 1min, "urgent");
+    note->afficher({urgent}, {}, {});
+    EXPECT_TRUE(bande->bat());
+    EXPECT_EQ(bande->couleur(), ROUGE);
+    EXPECT_EQ(note.dans_liste<CarteSonnerie>("carte").at(0)->bordure(), ROUGE);
+    attendre(650);
+    EXPECT_TRUE(bande->bat());
+
+    // A flash does nothing while the beat runs.
+    note->raise_for_alert();
+    EXPECT_TRUE(bande->bat());
+
+    note->afficher({}, {}, {});
+    EXPECT_FALSE(bande->bat());
+    EXPECT_EQ(bande->couleur(), PAPIER_HAUT);
+}
+
+TEST_F(NoteTest, AlertFlashesTheStripThreeTimes)
+{
+    note->raise_for_alert();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(bande->couleur(), ROUGE);
+    std::vector<QRgb> vues;
+    for (int i = 0; i < 4; ++i) {
+        attendre(250);
+        vues.push_back(bande->couleur());
+    }
+    // red, rest, red, rest: the last steps land on rest whatever the timing.
+    EXPECT_EQ(vues.back(), PAPIER_HAUT);
+    EXPECT_NE(std::find(vues.begin(), vues.end(), ROUGE), vues.end());
+}
+
+TEST_F(NoteTest, StatusLineShowsTheNewestMessageThenClears)
+{
+    note->confirmer("first", 5000);
+    note->confirmer("second", 80);
+    EXPECT_EQ(statut->text(), "second");
+    EXPECT_EQ(statut->couleur(), VERT);
+    attendre(300);
+    EXPECT_EQ(statut->text(), "");
+    EXPECT_EQ(statut->couleur(), ENCRE_DOUCE);
+}
+
+TEST_F(NoteTest, ListeningIndicatorOwnsStripMicrophoneAndStatusLine)
+{
+    auto* micro = note.element<BoutonPlat>("micro");
+    note->confirmer("saved", 80);
+    note->ecoute(true);
+    EXPECT_EQ(bande->couleur(), BLEU);
+    EXPECT_EQ(micro->couleur(), ROUGE);
+    EXPECT_EQ(statut->text(), q(t("micro.ecoute")));
+    EXPECT_EQ(statut->couleur(), ECOUTE);
+    attendre(200); // the earlier clear was cancelled
+    EXPECT_EQ(statut->text(), q(t("micro.ecoute")));
+
+    // Urgency changes are ignored while listening.
+    note->afficher({rappel("u", "now", "active", maintenant_utc() - 1min, "urgent")}, {}, {});
+    EXPECT_FALSE(bande->bat());
+    EXPECT_EQ(bande->couleur(), BLEU);
+
+    note->ecoute(true, "Transcribing…");
+    EXPECT_EQ(statut->text(), QString::fromUtf8("Transcribing…"));
+    note->ecoute(false);
+    EXPECT_EQ(bande->couleur(), PAPIER_HAUT);
+    EXPECT_EQ(micro->couleur(), ENCRE_DOUCE);
+    EXPECT_EQ(statut->text(), "");
+    EXPECT_EQ(statut->couleur(), ENCRE_DOUCE);
+}
+
+TEST_F(NoteTest, SnoozeMenuOffersFourDurationsAndASetTime)
+{
+    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
+    auto ouvrir = [&]() -> QMenu* {
+        cliquer(note.dans_liste("reporter").at(0));
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QMenu* menu = ouvrir();
+    ASSERT_NE(menu, nullptr);
+    QStringList textes;
+    for (auto* action : menu->actions())
+        textes << (action->isSeparator() ? QString("--") : action->text());
+    EXPECT_EQ(textes, (QStringList{q(t("report.5")), q(t("report.10")), q(t("report.30")), q(t("report.60")), "--",
+                                   q(t("report.choisir"))}));
+    const int indices[] = {0, 1, 2, 3};
+    for (const int i : indices) {
+        menu->actions()[i]->trigger();
+        menu->close();
+        attendre(0);
+        if (i < 3)
+            menu = ouvrir();
+    }
+    EXPECT_EQ(note.appels,
+              (Appels{"on_reporter r1 300", "on_reporter r1 600", "on_reporter r1 1800", "on_reporter r1 3600"}));
+}
+
+TEST_F(NoteTest, TimeWindowRefusesAnInvalidTimeAndSnoozesToAValidOne)
+{
+    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
+    auto ouvrir = [&]() -> FenetreHeure* {
+        cliquer(note.dans_liste("reporter").at(0));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        menu->actions().back()->trigger();
+        menu->close();
+        return note->findChild<FenetreHeure*>();
+    };
+    QPointer<FenetreHeure> fenetre = ouvrir();
+    ASSERT_NE(fenetre, nullptr);
+    EXPECT_EQ(fenetre->windowTitle(), q(t("report.titre")));
+    auto* champ_heure = fenetre->findChild<QLineEdit*>("champ_heure");
+    EXPECT_EQ(champ_heure->text(), q(heure_minute(maintenant_utc() + 1h)));
+    EXPECT_EQ(champ_heure->selectedText(), champ_heure->text());
+
+    champ_heure->setText("25");
+    QTest::keyClick(champ_heure, Qt::Key_Return);
+    EXPECT_EQ(fenetre->findChild<QLabel*>("erreur_heure")->text(), q(t("report.heure_invalide")));
+    EXPECT_TRUE(fenetre->isVisible());
+    EXPECT_TRUE(note.appels.empty());
+
+    champ_heure->setText("14h30");
+    const auto attendu = iso(*lire_heure("14:30"));
+    QTest::keyClick(champ_heure, Qt::Key_Return);
+    EXPECT_EQ(note.appels, (Appels{"on_reporter_a r1 " + attendu}));
+    attendre(0);
+    EXPECT_TRUE(fenetre.isNull());
+
+    // Escape and Cancel close without calling anything.
+    fenetre = ouvrir();
+    QTest::keyClick(fenetre->findChild<QLineEdit*>("champ_heure"), Qt::Key_Escape);
+    attendre(0);
+    EXPECT_TRUE(fenetre.isNull());
+    fenetre = ouvrir();
+    cliquer(fenetre->findChild<QWidget*>("annuler_heure"));
+    attendre(0);
+    EXPECT_TRUE(fenetre.isNull());
+    EXPECT_EQ(note.appels.size(), 1u);
+}
+
+TEST_F(NoteTest, ResizeByTheGripNeverBelowTheSmallestSizeAndSavesOnRelease)
+{
+    note->move(100, 100);
+    note->show();
+    auto* grip = note.element("poignee");
+    auto envoyer = [&](QEvent::Type type, QPoint global, Qt::MouseButtons boutons) {
+        QMouseEvent e(type, grip->mapFromGlobal(QPointF(global)), QPointF(global), Qt::LeftButton, boutons,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(grip, &e);
+    };
+    const QPoint depart(400, 500);
+    envoyer(QEvent::MouseButtonPress, depart, Qt::LeftButton);
+    envoyer(QEvent::MouseMove, depart + QPoint(50, 30), Qt::LeftButton);
+    EXPECT_EQ(note->size(), QSize(380, 500));
+    envoyer(QEvent::MouseMove, depart + QPoint(-500, -500), Qt::LeftButton);
+    EXPECT_EQ(note->size(), QSize(260, 240));
+    EXPECT_EQ(note.element("papier")->size(), QSize(256, 236));
+    EXPECT_FALSE(note.positions.get("principal"));
+    envoyer(QEvent::MouseButtonRelease, depart + QPoint(-500, -500), Qt::NoButton);
+    EXPECT_EQ(note.positions.get("principal"), (Emplacement{100, 100, 260, 240}));
+    EXPECT_TRUE(Positions(note.positions.chemin()).marque("principal"));
+
+    // The list wraps to the new width once, 150 ms after the motion.
+    QWidget* avant = note.liste();
+    attendre(300);
+    EXPECT_NE(note.liste(), avant);
+}
+
+TEST_F(NoteTest, MovesOnlyFromTheBareStripPaperOrBar)
+{
+    note->move(200, 150);
+    auto glisser = [&](QWidget* w, QPoint local) {
+        const QPoint global = w->mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(global), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &press);
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(global + QPoint(30, 20)), Qt::LeftButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(global + QPoint(30, 20)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &release);
+    };
+    glisser(note.element("bande"), QPoint(50, 8));
+    EXPECT_EQ(note->pos(), QPoint(230, 170));
+    EXPECT_EQ(note->size(), QSize(330, 470));
+    EXPECT_EQ(note.positions.get("principal"), (Emplacement{230, 170, 330, 470}));
+
+    // On the status line, an element of the bar, nothing moves.
+    auto* meta = note.element("meta");
+    glisser(note.element("bas"), meta->geometry().center());
+    EXPECT_EQ(note->pos(), QPoint(230, 170));
+}
+
+TEST_F(NoteTest, WheelScrollsOnlyAListThatDoesNotFit)
+{
+    note->resize(330, 470);
+    note->show();
+    auto* defilement = note.element<ListeNote>("defilement");
+    auto* barre = defilement->verticalScrollBar();
+    note->afficher({}, {}, {note_sans_heure("n", "one")});
+    attendre(0);
+    EXPECT_FALSE(barre->isVisible());
+
+    std::vector<Rappel> beaucoup;
+    for (int i = 0; i < 40; ++i)
+        beaucoup.push_back(note_sans_heure("n" + std::to_string(i), "note " + std::to_string(i)));
+    note->afficher({}, {}, beaucoup);
+    attendre(0);
+    EXPECT_TRUE(barre->isVisible());
+    EXPECT_EQ(barre->width(), 8);
+    EXPECT_EQ(barre->value(), 0);
+
+    // Anywhere over the note, even above the entry.
+    const QPoint ici = champ->rect().center();
+    QWheelEvent bas(QPointF(ici), QPointF(champ->mapToGlobal(ici)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(champ, &bas);
+    const int pas = std::max(1, defilement->viewport()->height() / 10);
+    EXPECT_EQ(barre->value(), pas); // one step a notch off X11
+    QWheelEvent haut(QPointF(ici), QPointF(champ->mapToGlobal(ici)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(champ, &haut);
+    EXPECT_EQ(barre->value(), 0);
+    note->hide();
+}
+
+TEST_F(NoteTest, StartupOpensInTheTopRightCornerAndSavesWhereItIs)
+{
+    note->startup();
+    const QRect ecran = note->screen()->geometry();
+    EXPECT_EQ(note->geometry(), QRect(std::max(20, ecran.width() - 330 - 40), 60, 330, 470));
+    EXPECT_TRUE(note->isVisible());
+    note->move(10, 20);
+    note->save_position();
+    EXPECT_EQ(Positions(note.positions.chemin()).get("principal"), (Emplacement{10, 20, 330, 470}));
+
+    note->hide();
+    EXPECT_FALSE(note->isVisible());
+    note->focus_saisie();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_FALSE(champ->vide());
+}
+
+TEST_F(NoteTest, OlderLayoutSizeIsEnlargedOnceAtRestore)
+{
+    const auto chemin = note.dossier / "ancien.json";
+    std::ofstream(chemin) << R"({"principal": [30, 40, 260, 200]})"; // written before layout marks
+    {
+        Positions anciennes{chemin};
+        PinolaPrincipal n(nullptr, anciennes, {});
+        n.restore_position();
+        EXPECT_EQ(n.geometry(), QRect(30, 40, 330, 470));
+        n.resize(280, 260);
+        n.save_position();
+    }
+    Positions apres{chemin};
+    PinolaPrincipal m(nullptr, apres, {});
+    m.restore_position();
+    EXPECT_EQ(m.geometry(), QRect(30, 40, 280, 260));
+}
+
+TEST_F(NoteTest, FollowsALanguageChange)
+{
+    note->afficher({}, {rappel("s", "dentist", "scheduled", maintenant_utc() + 30h)}, {});
+    definir_langue("fr");
+    EXPECT_EQ(texte_du("lbl_question"), q(t("memo.question")));
+    EXPECT_EQ(champ->toPlainText(), q(t("memo.placeholder")));
+    EXPECT_EQ(texte_du("btn_valider"), "Ajouter");
+    EXPECT_EQ(note.dans_liste<QLabel>("titre_section").at(0)->text(), QString::fromUtf8("À venir"));
+
+    note->demarrer_modification(note_sans_heure("n", "milk"));
+    definir_langue("es");
+    EXPECT_EQ(texte_du("btn_valider"), q(t("modif.enregistrer")));
+    EXPECT_EQ(texte_du("lbl_edition"), q(t("modif.en_cours")));
+    EXPECT_EQ(champ->toPlainText(), "milk"); // the user's text is kept
+}
+
+TEST_F(NoteTest, AFailingCallbackIsReportedAndTheNoteGoesOn)
+{
+    std::vector<std::string> rapports;
+    definir_rapport_erreur([&](std::string_view quoi) { rapports.emplace_back(quoi); });
+    TableCallbacks cb;
+    cb.on_saisie = [](const std::string&) { throw std::runtime_error("store gone"); };
+    Positions positions{note.dossier / "p.json"};
+    PinolaPrincipal n(nullptr, positions, cb);
+    auto* saisie = n.findChild<ChampSaisie*>("saisie");
+    QTest::keyClicks(saisie, "x");
+    QTest::keyClick(saisie, Qt::Key_Return);
+    definir_rapport_erreur({});
+    EXPECT_EQ(rapports, (std::vector<std::string>{"store gone"}));
+    QTest::keyClicks(saisie, "y");
+    EXPECT_EQ(saisie->toPlainText(), "y");
+}

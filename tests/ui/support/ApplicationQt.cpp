@@ -1,0 +1,28 @@
+#include "ui/support/ApplicationQt.h"
+
+#include <QTest>
+
+#include <cstdlib>
+
+namespace zeltra::test
+{
+
+QApplication& application_qt()
+{
+    static QApplication* application = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char nom[] = "zm-test-ui";
+        static char* argv[] = {nom, nullptr};
+        // Never deleted: widgets of a failed test may still exist at exit.
+        return new QApplication(argc, argv);
+    }();
+    return *application;
+}
+
+void attendre(int ms)
+{
+    QTest::qWait(ms);
+}
+
+} // namespace zeltra::test
