@@ -1,5 +1,6 @@
 #include "cli/LigneDeCommande.h"
 
+#include "cli/MessageBaseIllisible.h"
 #include "cli/commandes/CommandeAutostart.h"
 #include "cli/commandes/CommandeChemins.h"
 #include "cli/commandes/CommandeDemande.h"
@@ -33,15 +34,6 @@ constexpr int SUCCES = 0;
 constexpr int ECHEC = 1;
 constexpr int USAGE = 2;
 constexpr int BASE_ILLISIBLE = 4;
-
-void signaler_base_illisible(std::ostream& erreurs, const BaseIllisible& e)
-{
-    erreurs << "Le fichier de données de Zeltra Memo n'est pas lisible :\n"
-            << "  " << e.chemin().string() << '\n'
-            << "Il est peut-être abîmé (coupure de courant, disque plein, copie interrompue).\n"
-            << "Rien n'a été supprimé. Pour repartir sur une base neuve en gardant l'ancienne,\n"
-            << "renommez ce fichier puis relancez Zeltra Memo.\n";
-}
 
 } // namespace
 

@@ -9,6 +9,8 @@ namespace zeltra
 class CommandeRun : public Commande
 {
 public:
+    static constexpr const char* NOM_BUREAU = "zeltra-memo-bureau";
+
     explicit CommandeRun(CLI::App& parent) : Commande(parent, "run", "lance le mémo sur le bureau (défaut)") {}
     int executer(Contexte& contexte) const override;
 };

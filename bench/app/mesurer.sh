@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Start-up time, memory and idle CPU of the note against a minimal Qt Widgets
+# program, on a private Xvfb display with openbox. Prints medians.
+# Usage: bench/app/mesurer.sh [runs] [idle-seconds]
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+exe=$racine/build/src/cli/zeltra-memo
+minimal=$racine/build/bench/app/bench_minimal_qt
+tours=${1:-10}
+repos=${2:-60}
+travail=$(mktemp -d)
+export HOME=$travail/home
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+mkdir -p "$HOME"
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$travail/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [[ -s $travail/display ]] && break; sleep 0.05; done
+export DISPLAY=:$(cat "$travail/display")
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$travail"' EXIT
+sleep 0.5
+
+# Microseconds from launch until the program has a visible window.
+jusqu_a_la_fenetre() {
+  local debut=${EPOCHREALTIME/[.,]/}
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.002; done
+  local fin=${EPOCHREALTIME/[.,]/}
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  echo $((fin - debut))
+}
+mediane() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'; }
+
+"$exe" liste >/dev/null
+for i in $(seq 200); do "$exe" note "rappel $i" --dans "$((i * 10))m" >/dev/null; done
+rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"
+
+note=$(for _ in $(seq "$tours"); do jusqu_a_la_fenetre "$exe" run; rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"; done | mediane)
+plancher=$(for _ in $(seq "$tours"); do jusqu_a_la_fenetre "$minimal"; done | mediane)
+echo "start to window shown: note ${note} ms, minimal Qt ${plancher} ms (median of $tours)"
+
+rss() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
+cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+"$exe" run >/dev/null 2>&1 &
+pid_note=$!
+"$minimal" >/dev/null 2>&1 &
+pid_min=$!
+sleep 10
+echo "resident memory after 10 s idle: note $(rss $pid_note) kB, minimal Qt $(rss $pid_min) kB"
+# Another window has the keyboard while the note ticks.
+xdotool search --onlyvisible --pid "$pid_min" windowactivate 2>/dev/null || true
+avant=$(cpu $pid_note)
+sleep "$repos"
+apres=$(cpu $pid_note)
+hz=$(getconf CLK_TCK)
+awk -v t=$((apres - avant)) -v hz="$hz" -v s="$repos" 'BEGIN { printf "CPU over %d s idle: %.2f%% of one core\n", s, 100 * t / hz / s }'
+kill $pid_note $pid_min

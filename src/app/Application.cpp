@@ -1,0 +1,484 @@
+#include "app/Application.h"
+
+#include "ai/AucuneIA.h"
+#include "app/ArretSurSignal.h"
+#include "app/Comprehension.h"
+#include "app/Confirmations.h"
+#include "app/PosteGui.h"
+#include "branding/Marque.h"
+#include "branding/Navigateur.h"
+#include "channels/CanalBureau.h"
+#include "config/Config.h"
+#include "core/engine/MoteurRappels.h"
+#include "core/errors/ErreurZeltra.h"
+#include "core/errors/RappelInconnu.h"
+#include "core/store/Storage.h"
+#include "i18n/LangueSysteme.h"
+#include "i18n/Traduction.h"
+#include "log/Journal.h"
+#include "log/TraceEchec.h"
+#include "platform/FichierCommandes.h"
+#include "platform/Icones.h"
+#include "platform/Plateforme.h"
+#include "platform/tray/CreerTray.h"
+#include "platform/tray/Tray.h"
+#include "ui/GardeInterface.h"
+#include "ui/note/PinolaPrincipal.h"
+#include "ui/positions/Positions.h"
+#include "ui/temps/QuandLisible.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <thread>
+
+namespace zeltra
+{
+
+namespace
+{
+
+constexpr int PREMIER_TICK_MS = 200;
+constexpr int PERIODE_TICK_MS = 1000;
+constexpr int PERIODE_POMPE_MS = 200;
+constexpr int ANCIENNE_LARGEUR = 260;
+constexpr int ANCIENNE_HAUTEUR = 200;
+
+int entier(const nlohmann::ordered_json& valeur, int defaut)
+{
+    if (valeur.is_number())
+        return valeur.get<int>();
+    if (valeur.is_string()) {
+        try {
+            return std::stoi(valeur.get<std::string>());
+        } catch (const std::exception&) {
+        }
+    }
+    return defaut;
+}
+
+std::string premiers(std::string_view texte, std::size_t n)
+{
+    std::size_t vus = 0;
+    for (std::size_t i = 0; i < texte.size(); ++i)
+        if ((static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80 && vus++ == n)
+            return std::string{texte.substr(0, i)};
+    return std::string{texte};
+}
+
+std::string message_de(std::exception_ptr echec)
+{
+    try {
+        std::rethrow_exception(echec);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "échec inconnu";
+    }
+}
+
+// Qt's own messages, and the note's, which log through Qt categories named
+// after our loggers, go to the diagnostic log.
+void vers_le_journal(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
+{
+    const std::string categorie = contexte.category != nullptr ? contexte.category : "";
+    auto& cible = journal(categorie.starts_with("pinola") ? categorie : std::string{JOURNAL_APPLICATION});
+    const auto texte = message.toStdString();
+    switch (type) {
+    case QtDebugMsg:
+        cible.debug("{}", texte);
+        break;
+    case QtInfoMsg:
+        cible.info("{}", texte);
+        break;
+    case QtWarningMsg:
+        cible.warn("{}", texte);
+        break;
+    default:
+        cible.error("{}", texte);
+        break;
+    }
+}
+
+// A short-lived worker: it never delays the end of the process, and a
+// failure that escapes it is logged with the thread's name.
+template <class F> void lancer_travail(const char* nom, F&& travail)
+{
+    std::thread([nom, travail = std::forward<F>(travail)]() mutable {
+        try {
+            travail();
+        } catch (...) {
+            journal().critical("exception non gérée dans le thread {}\n{}", nom, trace_echec(std::current_exception()));
+        }
+    }).detach();
+}
+
+} // namespace
+
+Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std::move(plate) : plateforme())
+{
+    plate_->preparer();
+    preparer_journal(plate_->log_dir());
+    journal_demarrage({plate_->config_dir(), plate_->data_dir(), plate_->state_dir(), plate_->log_dir()});
+    const auto chemin_config = plate_->config_dir() / "config.json";
+    config_ = std::make_unique<Config>(Config::charger(chemin_config));
+    journal().info("configuration lue : {}", chemin_config.string());
+    _appliquer_langue();
+    const auto base = plate_->data_dir() / "pinola.sqlite3";
+    storage_ = std::make_shared<Storage>(base);
+    journal().info("base ouverte : {}", base.string());
+    moteur_ = std::make_shared<MoteurRappels>(*storage_);
+    // The AI providers, synchronisation backends and dictation are later
+    // additions: their slots stay empty, and nothing of theirs runs.
+    ia_ = std::make_shared<AucuneIA>();
+    commandes_ = plate_->state_dir() / "commandes";
+    verrou_ = std::make_unique<VerrouInstance>(plate_->state_dir());
+}
+
+Application::~Application()
+{
+    if (poste_)
+        poste_->fermer();
+}
+
+void Application::_appliquer_langue()
+{
+    const auto langue = config_->get({"langue"}, "");
+    std::string code = langue.is_string() ? langue.get<std::string>() : std::string{};
+    if (code.empty())
+        code = plate_->langue_installateur().value_or(detecter_langue_systeme());
+    definir_langue(code);
+}
+
+int Application::run(int argc, char** argv)
+{
+    if (verrou_->instance_active()) {
+        envoyer_commande(plate_->state_dir(), "afficher");
+        journal().info("instance déjà active : demande d'affichage envoyée");
+        return 0;
+    }
+    verrou_->prendre();
+    const auto langue = config_->get({"langue"}, "");
+    const bool tray_actif = config_->get({"tray", "enabled"}, true) == true;
+    journal().info("session : langue={}, ia={}, dictée=aucune, synchros=[], tray={}",
+                   langue.is_string() && !langue.get<std::string>().empty() ? langue.get<std::string>() : "auto",
+                   ia_->nom(), tray_actif ? "True" : "False");
+
+    qInstallMessageHandler(vers_le_journal);
+    qt_ = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    journal().info("Qt {}", qVersion());
+    contexte_ = std::make_unique<QObject>();
+    poste_ = std::make_unique<PosteGui>(contexte_.get());
+
+    const auto options = _taille_fenetre();
+    positions_ = std::make_unique<Positions>(plate_->state_dir() / "positions.json");
+    fenetre_ = std::make_unique<PinolaPrincipal>(nullptr, *positions_, _callbacks(), options);
+    journal().info("fenêtre : mode={}", fenetre_->mode_fenetre());
+    canaux_.push_back(std::make_unique<CanalBureau>(*fenetre_, etat_, moteur_.get()));
+    fenetre_->startup();
+
+    if (config_->get({"onboarding_fait"}, false) != true) {
+        // The first-run assistant is a later addition; its place in the start-up is here.
+    }
+    if (tray_actif) {
+        tray_ = creer_tray(chemin_icone().value_or(std::filesystem::path{}), file_cmd_.puits());
+        tray_->demarrer();
+        journal().info("zone de notification : {}", tray_->nom());
+    }
+    const ArretSurSignal signaux{[](int numero) {
+        journal().info("signal {} reçu : fermeture propre", numero);
+        // exit(), not quit(): quit() first asks every window to close, and the note refuses.
+        QApplication::exit(0);
+    }};
+    _synchroniser_reseau();
+    QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { garde([this] { _tick(); }); });
+    QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { _pomper_commandes(); });
+
+    journal().info("prêt");
+    try {
+        QApplication::exec();
+    } catch (...) {
+        _arreter();
+        throw;
+    }
+    _arreter();
+    return 0;
+}
+
+void Application::_arreter()
+{
+    journal().info("arrêt en cours");
+    if (tray_)
+        tray_->arreter();
+    poste_->fermer();
+    verrou_->liberer();
+    journal().info("fermeture propre");
+    journal_processus().vider();
+}
+
+OptionsNote Application::_taille_fenetre()
+{
+    const auto ui = config_->get({"ui"}, nlohmann::ordered_json::object());
+    OptionsNote options;
+    options.taille_police = entier(config_->get({"ui", "taille_police"}), 14);
+    options.largeur = entier(config_->get({"ui", "largeur"}), 0);
+    options.hauteur = entier(config_->get({"ui", "hauteur"}), 0);
+    const auto mode = config_->get({"ui", "mode_fenetre"}, "auto");
+    options.mode_fenetre = mode.is_string() ? mode.get<std::string>() : "auto";
+    if (options.largeur == ANCIENNE_LARGEUR && options.hauteur == ANCIENNE_HAUTEUR) {
+        options.largeur = 330;
+        options.hauteur = 470;
+        auto& donnees = config_->donnees();
+        if (!donnees["ui"].is_object())
+            donnees["ui"] = nlohmann::ordered_json::object();
+        donnees["ui"]["largeur"] = options.largeur;
+        donnees["ui"]["hauteur"] = options.hauteur;
+        config_->sauver();
+        journal().info("taille de fenêtre portée à {}x{} pour la nouvelle mise en page", options.largeur,
+                       options.hauteur);
+    }
+    if (options.largeur == 0)
+        options.largeur = 330;
+    if (options.hauteur == 0)
+        options.hauteur = 470;
+    return options;
+}
+
+TableCallbacks Application::_callbacks()
+{
+    TableCallbacks cb;
+    cb.on_saisie = [this](const std::string& texte) { _saisie(texte); };
+    cb.on_modifier = [this](const std::string& id, const std::string& texte) { _modifier(id, texte); };
+    cb.on_compris = [this](const std::string& id) { _compris(id); };
+    cb.on_supprimer = [this](const std::string& id) { _supprimer(id); };
+    cb.on_reporter = [this](const std::string& id, int secondes) { _reporter(id, secondes); };
+    cb.on_reporter_a = [this](const std::string& id, Instant moment) { _reporter_a(id, moment); };
+    cb.on_masquer = [this] { _masquer(); };
+    cb.on_parametres = [this] { _parametres(0); };
+    // Dictation is a later addition: the microphone button has nothing to start yet.
+    return cb;
+}
+
+void Application::_executer(const std::string& mot)
+{
+    if (mot == "afficher")
+        _montrer();
+    else if (mot == "masquer")
+        _masquer();
+    else if (mot == "nouveau") {
+        etat_.montrer();
+        _rafraichir();
+        fenetre_->focus_saisie();
+    } else if (mot == "parametres")
+        _parametres(0);
+    else if (mot == "apropos")
+        _parametres(4);
+    else if (mot == "site")
+        ouvrir(PUBLISHER_URL);
+    else if (mot == "sync")
+        _synchroniser_reseau();
+    else if (mot == "quitter")
+        _quitter();
+}
+
+void Application::_rafraichir(std::optional<std::vector<Rappel>> visibles)
+{
+    const auto liste = visibles ? std::move(*visibles) : moteur_->visibles();
+    for (const auto& canal : canaux_)
+        canal->notifier(liste);
+}
+
+void Application::_tick()
+{
+    try {
+        for (const auto& mot : FichierCommandes{plate_->state_dir()}.lire())
+            _executer(mot);
+        _rafraichir(moteur_->tick());
+        ++tick_n_;
+        tick_erreurs_ = 0;
+    } catch (...) {
+        _signaler_panne_tick(std::current_exception());
+    }
+    QTimer::singleShot(PERIODE_TICK_MS, contexte_.get(), [this] { garde([this] { _tick(); }); });
+}
+
+void Application::_signaler_panne_tick(std::exception_ptr echec)
+{
+    const int n = ++tick_erreurs_;
+    if (n == 1) {
+        journal().error("tick\n{}", trace_echec(echec));
+        try {
+            fenetre_->confirmer(t("erreur.tick", {{"raison", premiers(message_de(echec), 60)}}), 8000);
+        } catch (...) {
+        }
+    } else if (n == 10 || n == 60 || n % 300 == 0) {
+        journal().error("tick en échec depuis {} cycles : {}", n, message_de(echec));
+    }
+}
+
+void Application::_pomper_commandes()
+{
+    try {
+        while (const auto mot = file_cmd_.prendre())
+            _executer(*mot);
+    } catch (...) {
+        journal().error("commande\n{}", trace_echec(std::current_exception()));
+    }
+    QTimer::singleShot(PERIODE_POMPE_MS, contexte_.get(), [this] { _pomper_commandes(); });
+}
+
+void Application::_masquer()
+{
+    etat_.masquer();
+    fenetre_->save_position();
+    fenetre_->hide();
+    const int minutes = std::max(1, entier(config_->get({"ui", "reapparition_minutes"}), 10));
+    reapparition_ = std::make_unique<QTimer>();
+    reapparition_->setSingleShot(true);
+    QObject::connect(reapparition_.get(), &QTimer::timeout, contexte_.get(),
+                     [this] { garde([this] { _reapparaitre(); }); });
+    reapparition_->start(minutes * 60000);
+    journal().info("masqué (l'application continue, retour automatique dans {} min)", minutes);
+}
+
+void Application::_reapparaitre()
+{
+    reapparition_.release()->deleteLater();
+    if (etat_.visible())
+        return;
+    journal().info("retour automatique du mémo");
+    _montrer();
+}
+
+void Application::_montrer()
+{
+    etat_.montrer();
+    moteur_->afficher_tout();
+    _rafraichir();
+    fenetre_->show();
+}
+
+void Application::_quitter()
+{
+    journal().info("quitter (demandé par l'utilisateur)");
+    try {
+        fenetre_->save_position();
+    } catch (...) {
+    }
+    // exit(), not quit(): quit() first asks every window to close, and the note refuses.
+    QApplication::exit(0);
+}
+
+void Application::_parametres(int onglet)
+{
+    // The settings window is a later addition.
+    journal().info("paramètres demandés (onglet {}) : fenêtre non disponible dans cette version", onglet);
+}
+
+void Application::recharger()
+{
+    config_ = std::make_unique<Config>(Config::charger(plate_->config_dir() / "config.json"));
+    _appliquer_langue();
+    ia_ = std::make_shared<AucuneIA>();
+    journal().info("configuration rechargée (ia={}, dictée=aucune)", ia_->nom());
+}
+
+void Application::_synchroniser_reseau()
+{
+    // No synchronisation backend exists yet: nothing to start.
+}
+
+void Application::_confirmer(const std::string& message, int duree_ms)
+{
+    fenetre_->confirmer(message, duree_ms);
+}
+
+void Application::_saisie(const std::string& texte)
+{
+    lancer_travail("saisie", [texte, ia = ia_, moteur = moteur_, poste = *poste_, this] {
+        const auto compris = comprendre(texte, *ia);
+        const auto rappel = moteur->creer(compris.body, {}, compris.due_at, compris.severity);
+        journal().info("créé {} ({}, {})", rappel.id, rappel.kind, compris.par_ia ? "ia" : "sans ia");
+        const auto message = message_creation(rappel);
+        poste.poster([this, message] {
+            _confirmer(message, 6000);
+            _rafraichir();
+        });
+    });
+}
+
+void Application::_modifier(const std::string& id, const std::string& texte)
+{
+    lancer_travail("modification", [id, texte, ia = ia_, moteur = moteur_, poste = *poste_, this] {
+        const auto compris = comprendre(texte, *ia);
+        std::optional<Rappel> rappel;
+        try {
+            rappel = moteur->modifier(id, compris.body, compris.due_at, !compris.due_at.has_value());
+        } catch (const ErreurZeltra& e) {
+            // Gone meanwhile, or owned by its source: the engine's words go to the note.
+            journal().warn("modification refusée ({}) : {}", id, e.what());
+            poste.poster([this, message = premiers(e.what(), 60)] { _confirmer(message, 5000); });
+            return;
+        }
+        journal().info("modifié {}", id);
+        poste.poster([this, message = message_creation(*rappel)] {
+            _confirmer(message, 6000);
+            _rafraichir();
+        });
+    });
+}
+
+void Application::_compris(const std::string& id)
+{
+    if (id.empty())
+        return;
+    moteur_->terminer(id);
+    journal().info("terminé {}", id);
+    _confirmer(t("alerte.fait"), 3500);
+    _rafraichir();
+    _synchroniser_reseau();
+}
+
+void Application::_supprimer(const std::string& id)
+{
+    if (id.empty())
+        return;
+    try {
+        moteur_->supprimer(id);
+    } catch (const RappelInconnu&) {
+        journal().warn("suppression : rappel {} introuvable", id);
+        return;
+    }
+    journal().info("supprimé {}", id);
+    _confirmer(t("liste.supprime"), 3500);
+    _rafraichir();
+    _synchroniser_reseau();
+}
+
+void Application::_reporter(const std::string& id, int secondes)
+{
+    if (id.empty())
+        return;
+    const auto rappel = moteur_->reporter(id, secondes);
+    journal().info("reporté {} de {} s", id, secondes);
+    _confirmer_report(rappel);
+}
+
+void Application::_reporter_a(const std::string& id, Instant moment)
+{
+    if (id.empty())
+        return;
+    const auto rappel = moteur_->reporter_a(id, moment);
+    journal().info("reporté {} jusqu'à {}", id, rappel.due_at.value_or(""));
+    _confirmer_report(rappel);
+}
+
+void Application::_confirmer_report(const Rappel& rappel)
+{
+    _confirmer(t("report.fait", {{"quand", quand_lisible(rappel.echeance())}}), 5000);
+    _rafraichir();
+    _synchroniser_reseau();
+}
+
+} // namespace zeltra

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "core/record/Rappel.h"
+#include "core/visibility/EtatPinola.h"
+#include "platform/FileCommandes.h"
+#include "platform/VerrouInstance.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QApplication;
+class QObject;
+class QTimer;
+
+namespace zeltra
+{
+
+class CanalNotification;
+class Config;
+class FournisseurIA;
+class MoteurRappels;
+class PinolaPrincipal;
+class Plateforme;
+class Positions;
+class PosteGui;
+class Storage;
+class Tray;
+struct OptionsNote;
+struct TableCallbacks;
+
+// The desktop program: builds everything that needs no window at
+// construction, then `run` shows the note and runs the main loop. One GUI
+// thread owns the note, the channel, the visibility state and these fields;
+// workers only post calls back to it.
+class Application
+{
+public:
+    // Throws BaseIllisible when the store cannot be used.
+    explicit Application(std::unique_ptr<Plateforme> plate = nullptr);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // 0 when the application ends or another instance is already running.
+    int run(int argc, char** argv);
+    // Applies a changed configuration without restarting.
+    void recharger();
+
+private:
+    void _appliquer_langue();
+    OptionsNote _taille_fenetre();
+    TableCallbacks _callbacks();
+    void _executer(const std::string& mot);
+    void _masquer();
+    void _montrer();
+    void _quitter();
+    void _parametres(int onglet = 0);
+    void _rafraichir(std::optional<std::vector<Rappel>> visibles = std::nullopt);
+    void _tick();
+    void _signaler_panne_tick(std::exception_ptr echec);
+    void _pomper_commandes();
+    void _reapparaitre();
+    void _arreter();
+
+    void _saisie(const std::string& texte);
+    void _modifier(const std::string& id, const std::string& texte);
+    void _compris(const std::string& id);
+    void _supprimer(const std::string& id);
+    void _reporter(const std::string& id, int secondes);
+    void _reporter_a(const std::string& id, Instant moment);
+    void _confirmer_report(const Rappel& rappel);
+    void _synchroniser_reseau();
+    void _confirmer(const std::string& message, int duree_ms);
+
+    std::unique_ptr<Plateforme> plate_;
+    std::unique_ptr<Config> config_;
+    std::shared_ptr<Storage> storage_;
+    std::shared_ptr<MoteurRappels> moteur_;
+    // Shared so that a worker keeps the provider it started with across a reload.
+    std::shared_ptr<const FournisseurIA> ia_;
+    EtatPinola etat_;
+    std::filesystem::path commandes_;
+    std::unique_ptr<VerrouInstance> verrou_;
+    int tick_n_ = 0;
+    int tick_erreurs_ = 0;
+    FileCommandes file_cmd_;
+
+    std::unique_ptr<QApplication> qt_;
+    std::unique_ptr<QObject> contexte_;
+    std::unique_ptr<PosteGui> poste_;
+    std::unique_ptr<Tray> tray_;
+    std::unique_ptr<QTimer> reapparition_;
+    std::unique_ptr<Positions> positions_;
+    std::unique_ptr<PinolaPrincipal> fenetre_;
+    std::vector<std::unique_ptr<CanalNotification>> canaux_;
+};
+
+} // namespace zeltra

@@ -1,0 +1,22 @@
+// The desktop note, started by `zeltra-memo run` (or with no sub-command).
+// It is its own executable so that the command line's store sub-commands
+// never load the GUI toolkit.
+#include "app/Application.h"
+#include "cli/MessageBaseIllisible.h"
+#include "core/errors/BaseIllisible.h"
+#include "platform/Allocateur.h"
+#include "platform/Plateforme.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    zeltra::regler_allocateur();
+    try {
+        zeltra::Application application;
+        return application.run(argc, argv);
+    } catch (const zeltra::BaseIllisible& e) {
+        zeltra::signaler_base_illisible(std::cerr, e);
+        return 4;
+    }
+}

@@ -1,0 +1,210 @@
+// The real program on a real X display (the test runs under avec-x.sh):
+// started with its own home, driven by the command line, xdotool and
+// signals, and checked through its log, the store and the X server.
+#include "support/LectureFichier.h"
+#include "support/RepertoireTemporaire.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+std::string executable()
+{
+    const char* exe = std::getenv("ZM_EXECUTABLE");
+    if (exe == nullptr)
+        throw std::runtime_error("ZM_EXECUTABLE is not set");
+    return exe;
+}
+
+// Runs a shell command line and returns its standard output and status.
+std::pair<std::string, int> shell(const std::string& commande)
+{
+    FILE* flux = ::popen((commande + " 2>&1").c_str(), "r");
+    std::string sortie;
+    std::array<char, 512> tampon{};
+    while (std::fgets(tampon.data(), tampon.size(), flux) != nullptr)
+        sortie += tampon.data();
+    return {sortie, WEXITSTATUS(::pclose(flux))};
+}
+
+// Polls until the condition holds or the delay runs out; no test asserts a time.
+bool attendre(const std::function<bool()>& condition, std::chrono::milliseconds delai = 15s)
+{
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (std::chrono::steady_clock::now() < fin) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+class BureauTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr);
+        ::setenv("HOME", (dossier / "home").c_str(), 1);
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+            ::unsetenv(variable);
+    }
+    void TearDown() override
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    fs::path etat() const { return dossier / "home/.local/state/zeltra-memo"; }
+    std::string journal() const { return zeltra::test::lire_fichier(etat() / "logs/zeltra-memo.log"); }
+    bool journal_contient(const std::string& texte) const { return journal().find(texte) != std::string::npos; }
+    std::pair<std::string, int> zm(const std::string& arguments) const
+    {
+        return shell("'" + executable() + "' " + arguments);
+    }
+    bool note_visible() const
+    {
+        return !shell("xdotool search --onlyvisible --pid " + std::to_string(pid_)).first.empty();
+    }
+
+    void demarrer()
+    {
+        pid_ = ::fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            const std::string exe = executable();
+            ::execl(exe.c_str(), exe.c_str(), "run", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ASSERT_TRUE(attendre([this] { return journal_contient("INFO pinola: prêt"); })) << journal();
+    }
+
+    // The exit status once it ended by itself.
+    int fin()
+    {
+        int statut = -1;
+        const bool fini = attendre([&] { return ::waitpid(pid_, &statut, WNOHANG) == pid_; }, 10s);
+        pid_ = -1;
+        return fini && WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+    }
+
+    zeltra::test::RepertoireTemporaire dossier;
+    pid_t pid_ = -1;
+};
+
+} // namespace
+
+TEST_F(BureauTest, TheNoteRunsTakesSentencesRingsHidesAndStopsCleanly)
+{
+    demarrer();
+    const auto debut = journal();
+    for (const char* ligne :
+         {"démarre", "INFO pinola: chemins : ", "INFO pinola: configuration lue : ", "INFO pinola: base ouverte : ",
+          "INFO pinola: session : langue=auto, ia=none", "INFO pinola: fenêtre : mode=splash"})
+        EXPECT_NE(debut.find(ligne), std::string::npos) << ligne << "\n" << debut;
+    EXPECT_TRUE(attendre([this] { return note_visible(); }));
+
+    // A sentence typed into the entry becomes a reminder.
+    const auto fenetre = shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " | head -1").first;
+    shell("xdotool mousemove --window " + fenetre.substr(0, fenetre.find('\n')) + " 80 60 click 1");
+    shell("xdotool type --delay 15 'acheter du pain' && xdotool key Return");
+    EXPECT_TRUE(attendre([this] { return zm("liste").first.find("acheter du pain") != std::string::npos; }))
+        << zm("liste").first;
+    EXPECT_TRUE(journal_contient("(memo, sans ia)"));
+
+    // Hidden from the command line, it comes back on request.
+    EXPECT_EQ(zm("masquer").second, 0);
+    EXPECT_TRUE(attendre([this] { return !note_visible(); }));
+    EXPECT_TRUE(journal_contient("masqué (l'application continue, retour automatique dans 10 min)"));
+    EXPECT_EQ(zm("afficher").second, 0);
+    EXPECT_TRUE(attendre([this] { return note_visible(); }));
+
+    // A reminder due in two seconds rings and wakes a hidden note.
+    zm("masquer");
+    EXPECT_TRUE(attendre([this] { return !note_visible(); }));
+    EXPECT_EQ(zm("note appeler Jean --dans 2s").second, 0);
+    EXPECT_TRUE(attendre([this] { return note_visible(); }, 8s));
+    EXPECT_NE(zm("liste").first.find("active"), std::string::npos);
+
+    // A second launch hands over and leaves.
+    const auto second = zm("run");
+    EXPECT_EQ(second.second, 0) << second.first;
+    EXPECT_TRUE(journal_contient("instance déjà active : demande d'affichage envoyée"));
+    EXPECT_TRUE(fs::exists(etat() / "pinola.pid"));
+
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(fin(), 0);
+    const auto lignes = journal();
+    const auto signal = lignes.find("signal 15 reçu : fermeture propre");
+    const auto arret = lignes.find("INFO pinola: arrêt en cours");
+    const auto propre = lignes.find("INFO pinola: fermeture propre");
+    EXPECT_NE(signal, std::string::npos);
+    EXPECT_LT(signal, arret);
+    EXPECT_LT(arret, propre);
+    EXPECT_NE(propre, std::string::npos);
+    EXPECT_FALSE(fs::exists(etat() / "pinola.pid"));
+}
+
+TEST_F(BureauTest, AStalePidFileOfAnotherProgramIsIgnored)
+{
+    const pid_t autre = ::fork();
+    if (autre == 0) {
+        ::execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    fs::create_directories(etat());
+    std::ofstream(etat() / "pinola.pid") << autre << '\n';
+    demarrer();
+    EXPECT_TRUE(journal_contient(std::to_string(autre))) << journal();
+    ::kill(autre, SIGKILL);
+    ::waitpid(autre, nullptr, 0);
+}
+
+TEST_F(BureauTest, BadFilesDoNotStopTheNote)
+{
+    const auto config = dossier / "home/.config/zeltra-memo";
+    fs::create_directories(config);
+    fs::create_directories(etat());
+    std::ofstream(config / "config.json") << "{ pas du json";
+    std::ofstream(etat() / "positions.json") << "\x01\x02 abîmé";
+    std::ofstream(etat() / "commandes") << "inconnu \xff\xfe zzz\nafficher\n";
+    demarrer();
+    EXPECT_TRUE(attendre([this] { return note_visible(); }));
+    EXPECT_EQ(zm("note acheter du lait").second, 0);
+}
+
+TEST_F(BureauTest, ADatabaseFailingEveryTickIsReportedSparingly)
+{
+    demarrer();
+    const auto base = dossier / "home/.local/share/zeltra-memo/pinola.sqlite3";
+    fs::rename(base, fs::path{base} += ".gardee");
+    for (const char* suffixe : {"-wal", "-shm"})
+        fs::remove(fs::path{base} += suffixe);
+    std::ofstream(base) << "ceci n'est plus une base";
+    EXPECT_TRUE(attendre([this] { return journal_contient("tick en échec depuis 10 cycles"); }, 20s)) << journal();
+    const auto lignes = journal();
+    std::size_t traces = 0;
+    for (auto p = lignes.find("ERROR pinola: tick\n"); p != std::string::npos;
+         p = lignes.find("ERROR pinola: tick\n", p + 1))
+        ++traces;
+    EXPECT_EQ(traces, 1u);
+    EXPECT_TRUE(note_visible());
+}
