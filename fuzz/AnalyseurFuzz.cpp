@@ -48,7 +48,7 @@ bool utf8_selon_pcre2(std::string_view texte)
 }
 
 // Chooses `now` and the offset from the bytes without taking any away from
-// the sentence, so the seed corpus holds plain sentences.
+// the sentence, so the starting corpus holds plain sentences.
 std::uint64_t empreinte(std::string_view entree)
 {
     std::uint64_t h = 1469598103934665603ULL;
