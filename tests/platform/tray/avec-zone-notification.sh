@@ -1,66 +1,14 @@
 #!/usr/bin/env bash
-# Runs a command on a private X server (Xvfb) managed by openbox, then stops
-# both. The tray tests start and stop the notification area (trayer)
-# themselves. Listing the tests needs no display.
+# The tray tests' executor: the private X server of tests/ui/avec-x.sh, with
+# the tools those tests drive. The tests start and stop the notification area
+# (trayer) themselves.
 set -uo pipefail
-
-for argument in "$@"; do
-  if [[ $argument == --gtest_list_tests ]]; then
-    exec "$@"
-  fi
-done
-
-for programme in Xvfb openbox xprop xdotool trayer; do
+for programme in xdotool trayer; do
   if ! command -v "$programme" >/dev/null; then
     echo "avec-zone-notification.sh: $programme is missing (scripts/install-deps.sh installs it)" >&2
     exit 1
   fi
 done
-
-travail=$(mktemp -d)
-xvfb_pid=""
-openbox_pid=""
-nettoyer() {
-  [[ -n $openbox_pid ]] && kill "$openbox_pid" 2>/dev/null && wait "$openbox_pid" 2>/dev/null
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  rm -rf "$travail"
-}
-trap nettoyer EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$travail/display" 2>"$travail/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [[ -s $travail/display ]] && break
-  if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-    echo "avec-zone-notification.sh: Xvfb did not start" >&2
-    cat "$travail/xvfb.log" >&2
-    exit 1
-  fi
-  sleep 0.05
-done
-if [[ ! -s $travail/display ]]; then
-  echo "avec-zone-notification.sh: Xvfb gave no display" >&2
-  exit 1
-fi
-export DISPLAY=":$(head -n1 "$travail/display")"
-
-HOME="$travail" openbox --sm-disable >"$travail/openbox.log" 2>&1 &
-openbox_pid=$!
-# The window manager is ready once it has announced itself on the root window.
-for _ in $(seq 200); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    break
-  fi
-  sleep 0.05
-done
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  echo "avec-zone-notification.sh: openbox did not start" >&2
-  cat "$travail/openbox.log" >&2
-  exit 1
-fi
-
 # No session bus: Qt uses the XEmbed tray protocol, which trayer speaks.
 unset DBUS_SESSION_BUS_ADDRESS
-export QT_QPA_PLATFORM=xcb
-"$@"
+exec "$(dirname "$0")/../../ui/avec-x.sh" "$@"
