@@ -77,9 +77,9 @@ TEST_F(NoteTest, BuiltAsTheYellowNoteWithItsEmptyMessage)
     EXPECT_EQ(bande->couleur(), PAPIER_HAUT);
 
     const auto& p = note->polices();
-    EXPECT_EQ((std::vector<int>{p.police.pointSize(), p.petite.pointSize(), p.titre.pointSize(),
-                                p.section.pointSize()}),
-              (std::vector<int>{14, 10, 11, 9}));
+    EXPECT_EQ(
+        (std::vector<int>{p.police.pointSize(), p.petite.pointSize(), p.titre.pointSize(), p.section.pointSize()}),
+        (std::vector<int>{14, 10, 11, 9}));
     const auto vides = note.dans_liste<QLabel>("liste_vide");
     ASSERT_EQ(vides.size(), 1u);
     EXPECT_EQ(vides[0]->text(), q(t("liste.vide", {{"app", "Zeltra Memo"}})));
@@ -97,9 +97,9 @@ TEST_F(NoteTest, SmallFontSizesHaveFloors)
 {
     test::NoteDeTest petite({.taille_police = 8});
     const auto& p = petite->polices();
-    EXPECT_EQ((std::vector<int>{p.police.pointSize(), p.petite.pointSize(), p.titre.pointSize(),
-                                p.section.pointSize()}),
-              (std::vector<int>{8, 9, 10, 8}));
+    EXPECT_EQ(
+        (std::vector<int>{p.police.pointSize(), p.petite.pointSize(), p.titre.pointSize(), p.section.pointSize()}),
+        (std::vector<int>{8, 9, 10, 8}));
 }
 
 TEST_F(NoteTest, ReturnSubmitsTrimmedTextShiftReturnBreaksTheLine)

@@ -37,7 +37,8 @@ QString executer(const QString& programme, const QStringList& arguments)
     processus.start(programme, arguments);
     if (!processus.waitForStarted(5000))
         return QStringLiteral("<%1 did not start>").arg(programme);
-    while (!processus.waitForFinished(20))
+    // The event loop may see the end first; waitForFinished then answers false.
+    while (processus.state() != QProcess::NotRunning && !processus.waitForFinished(20))
         attendre(10);
     return QString::fromUtf8(processus.readAllStandardOutput());
 }

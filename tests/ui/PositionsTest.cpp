@@ -1,5 +1,5 @@
-#include "support/RepertoireTemporaire.h"
 #include "ui/positions/Positions.h"
+#include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,8 @@ TEST_F(PositionsTest, FileWithoutMarksIsReadAndMarkedAtNextSave)
 
 TEST_F(PositionsTest, ReadsMarksFractionsAndShortEntries)
 {
-    ecrire(R"({"principal": [12.7, -3.9, 300, 400], "court": [1, 2, 3], "_mise_en_page": {"principal": 3, "court": 1}})");
+    ecrire(
+        R"({"principal": [12.7, -3.9, 300, 400], "court": [1, 2, 3], "_mise_en_page": {"principal": 3, "court": 1}})");
     Positions p{chemin};
     EXPECT_EQ(p.get("principal"), (Emplacement{12, -3, 300, 400}));
     EXPECT_TRUE(p.marque("principal"));

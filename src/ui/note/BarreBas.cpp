@@ -13,14 +13,14 @@ BarreBas::BarreBas(QWidget* parent, const PolicesNote& polices, Commandes comman
     rangee->setSpacing(0);
 
     statut_ = new LigneStatut(this, polices.petite);
-    micro_ = new BoutonPlat(this, QString::fromUtf8("🎤"), couleurs::ENCRE_DOUCE, std::move(commandes.micro),
-                            polices.police);
+    micro_ =
+        new BoutonPlat(this, QString::fromUtf8("🎤"), couleurs::ENCRE_DOUCE, std::move(commandes.micro), polices.police);
     micro_->setObjectName("micro");
     auto* parametres = new BoutonPlat(this, QString::fromUtf8("⚙"), couleurs::ENCRE_DOUCE,
                                       std::move(commandes.parametres), polices.police);
     parametres->setObjectName("parametres");
-    auto* masquer = new BoutonPlat(this, QString::fromUtf8("—"), couleurs::ENCRE_DOUCE,
-                                   std::move(commandes.masquer), polices.police);
+    auto* masquer = new BoutonPlat(this, QString::fromUtf8("—"), couleurs::ENCRE_DOUCE, std::move(commandes.masquer),
+                                   polices.police);
     masquer->setObjectName("masquer");
     poignee_ = new QLabel(QString::fromUtf8("◢"), this);
     poignee_->setObjectName("poignee");

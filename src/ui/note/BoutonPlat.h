@@ -16,8 +16,8 @@ namespace zeltra
 class BoutonPlat : public EtiquetteLigne
 {
 public:
-    BoutonPlat(QWidget* parent, const QString& texte, QRgb couleur, std::function<void()> commande,
-               const QFont& police, QRgb fond = couleurs::PAPIER);
+    BoutonPlat(QWidget* parent, const QString& texte, QRgb couleur, std::function<void()> commande, const QFont& police,
+               QRgb fond = couleurs::PAPIER);
 
     void definir_commande(std::function<void()> commande) { commande_ = std::move(commande); }
     void definir_couleur(QRgb couleur);

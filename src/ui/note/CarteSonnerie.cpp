@@ -23,8 +23,8 @@ CarteSonnerie::CarteSonnerie(QWidget* parent, const Rappel& rappel, int largeur_
     pile->setContentsMargins(1, 1, 1, 1); // inside the border
     pile->setSpacing(0);
 
-    auto* corps = etiquette(this, QString::fromStdString(rappel.body), polices.police, couleurs::ENCRE,
-                            {10, 6, 10, 0}, std::max(140, largeur_fenetre - 60));
+    auto* corps = etiquette(this, QString::fromStdString(rappel.body), polices.police, couleurs::ENCRE, {10, 6, 10, 0},
+                            std::max(140, largeur_fenetre - 60));
     corps->setObjectName("corps");
     pile->addWidget(corps);
     const auto prevu = t("alerte.prevu", {{"quand", quand_lisible(rappel.echeance())}});

@@ -76,8 +76,7 @@ void EtiquetteEnveloppee::changeEvent(QEvent* evenement)
     QLabel::changeEvent(evenement);
 }
 
-QLabel* etiquette(QWidget* parent, const QString& texte, const QFont& police, QRgb encre, QMargins marges,
-                  int retour)
+QLabel* etiquette(QWidget* parent, const QString& texte, const QFont& police, QRgb encre, QMargins marges, int retour)
 {
     QLabel* label = retour > 0 ? static_cast<QLabel*>(new EtiquetteEnveloppee(parent)) : new EtiquetteLigne(parent);
     label->setTextFormat(Qt::PlainText);

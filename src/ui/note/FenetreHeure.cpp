@@ -51,9 +51,8 @@ FenetreHeure::FenetreHeure(QWidget* note, std::string id, const PolicesNote& pol
     champ_->setFont(polices.police);
     champ_->setAlignment(Qt::AlignCenter);
     champ_->setFixedWidth(QFontMetrics(polices.police).horizontalAdvance(QLatin1Char('0')) * 8 + 8);
-    champ_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #FFF4B0; color: #2B2418; border: 1px solid #EAD766; "
-                       "selection-background-color: #F7DC5C; selection-color: #2B2418; }"));
+    champ_->setStyleSheet(QStringLiteral("QLineEdit { background: #FFF4B0; color: #2B2418; border: 1px solid #EAD766; "
+                                         "selection-background-color: #F7DC5C; selection-color: #2B2418; }"));
     champ_->setText(QString::fromStdString(heure_minute(maintenant_utc() + std::chrono::hours{1})));
     champ_->selectAll();
     auto* ligne_champ = new QHBoxLayout;
@@ -68,10 +67,11 @@ FenetreHeure::FenetreHeure(QWidget* note, std::string id, const PolicesNote& pol
     auto* boutons = new QHBoxLayout;
     boutons->setContentsMargins(12, 10, 12, 10);
     boutons->setSpacing(0);
-    auto* annuler = new BoutonPlat(this, tr_("report.annuler"), couleurs::ENCRE_DOUCE, [this] { close(); },
-                                   polices.petite);
+    auto* annuler = new BoutonPlat(
+        this, tr_("report.annuler"), couleurs::ENCRE_DOUCE, [this] { close(); }, polices.petite);
     annuler->setObjectName("annuler_heure");
-    auto* ok = new BoutonPlat(this, tr_("report.ok"), couleurs::VERT, [this] { valider(); }, polices.titre);
+    auto* ok = new BoutonPlat(
+        this, tr_("report.ok"), couleurs::VERT, [this] { valider(); }, polices.titre);
     ok->setObjectName("ok_heure");
     boutons->addStretch(1);
     boutons->addWidget(annuler, 0, Qt::AlignVCenter);

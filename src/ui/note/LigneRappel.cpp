@@ -26,8 +26,7 @@ LigneRappel::LigneRappel(QWidget* parent, const Rappel& rappel, const QString& q
     gauche->setContentsMargins(0, 0, 0, 0);
     gauche->setSpacing(0);
     if (!quand.isEmpty()) {
-        auto* heure =
-            etiquette(this, QString::fromUtf8("🕒 ") + quand, polices.petite, couleurs::ENCRE_DOUCE);
+        auto* heure = etiquette(this, QString::fromUtf8("🕒 ") + quand, polices.petite, couleurs::ENCRE_DOUCE);
         heure->setObjectName("quand");
         gauche->addWidget(heure);
     }

@@ -44,10 +44,11 @@ ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe a
     couleurs::colorer(this, couleurs::PAPIER, couleurs::ENCRE);
     couleurs::colorer(viewport(), couleurs::PAPIER, couleurs::ENCRE);
     auto* barre = verticalScrollBar();
-    barre->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 8px; background: #FFE97A; margin: 0; border: none; }"
-                                        "QScrollBar::handle:vertical { background: #EAD766; min-height: 20px; }"
-                                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    barre->setStyleSheet(
+        QStringLiteral("QScrollBar:vertical { width: 8px; background: #FFE97A; margin: 0; border: none; }"
+                       "QScrollBar::handle:vertical { background: #EAD766; min-height: 20px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
 }
 
 void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,

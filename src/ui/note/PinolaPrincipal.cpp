@@ -61,8 +61,7 @@ private:
 
 } // namespace
 
-PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCallbacks callbacks,
-                                 OptionsNote options)
+PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCallbacks callbacks, OptionsNote options)
     : QWidget(master, Qt::Window), positions_(positions), cb_(std::move(callbacks)), defaut_(std::move(options)),
       polices_(defaut_.taille_police)
 {
@@ -189,8 +188,8 @@ void PinolaPrincipal::au_dessus(bool actif)
 {
     // Told to the window system directly: changing a visible widget's flags
     // through QWidget would unmap and map it again.
-    const Qt::WindowFlags drapeaux = actif ? windowFlags() | Qt::WindowStaysOnTopHint
-                                           : windowFlags() & ~Qt::WindowStaysOnTopHint;
+    const Qt::WindowFlags drapeaux =
+        actif ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint;
     overrideWindowFlags(drapeaux);
     if (QWindow* fenetre = windowHandle())
         fenetre->setFlags(drapeaux);
@@ -241,8 +240,8 @@ void PinolaPrincipal::afficher(const std::vector<Rappel>& sonnent, const std::ve
 
 void PinolaPrincipal::peindre()
 {
-    const bool urgent = std::any_of(sonnent_.begin(), sonnent_.end(),
-                                    [](const Rappel& r) { return r.severity == "urgent"; });
+    const bool urgent =
+        std::any_of(sonnent_.begin(), sonnent_.end(), [](const Rappel& r) { return r.severity == "urgent"; });
     bande_->urgence(urgent);
     liste_->peindre(sonnent_, a_venir_, notes_, width());
 }

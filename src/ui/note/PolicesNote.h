@@ -17,10 +17,10 @@ struct PolicesNote {
     // default family, at `taille` points.
     static QFont police_papier(int taille);
 
-    QFont police;   // entry, card body, bottom-bar glyphs, time field
-    QFont petite;   // status line, time lines, row actions, small buttons
-    QFont titre;    // question, save, scheduled bodies, done and snooze
-    QFont section;  // section titles
+    QFont police;  // entry, card body, bottom-bar glyphs, time field
+    QFont petite;  // status line, time lines, row actions, small buttons
+    QFont titre;   // question, save, scheduled bodies, done and snooze
+    QFont section; // section titles
 };
 
 } // namespace zeltra

@@ -58,10 +58,11 @@ SectionSaisie::SectionSaisie(QWidget* parent, const PolicesNote& polices, Liens 
     lbl_edition_->setObjectName("lbl_edition");
     lbl_edition_->setFont(polices.petite);
     couleurs::colorer_texte(lbl_edition_, couleurs::BLEU);
-    btn_annuler_edition_ = new BoutonPlat(this, tr_("modif.annuler"), couleurs::ENCRE_DOUCE,
-                                          [this] { annuler_modification(); }, polices.petite);
+    btn_annuler_edition_ = new BoutonPlat(
+        this, tr_("modif.annuler"), couleurs::ENCRE_DOUCE, [this] { annuler_modification(); }, polices.petite);
     btn_annuler_edition_->setObjectName("btn_annuler_edition");
-    btn_valider_ = new BoutonPlat(this, tr_("memo.valider"), couleurs::VERT, [this] { valider(); }, polices.titre);
+    btn_valider_ = new BoutonPlat(
+        this, tr_("memo.valider"), couleurs::VERT, [this] { valider(); }, polices.titre);
     btn_valider_->setObjectName("btn_valider");
     barre->addWidget(lbl_edition_, 0, Qt::AlignVCenter);
     barre->addStretch(1);

@@ -11,8 +11,8 @@ bool SignatureListes::egale(const std::vector<Rappel>& sonnent, const std::vecto
     auto trace = traces_->begin();
     for (const auto* liste : {&sonnent, &a_venir, &notes}) {
         for (const auto& r : *liste) {
-            if (trace->id != r.id || trace->body != r.body || trace->due_at != r.due_at ||
-                trace->status != r.status || trace->severity != r.severity)
+            if (trace->id != r.id || trace->body != r.body || trace->due_at != r.due_at || trace->status != r.status ||
+                trace->severity != r.severity)
                 return false;
             ++trace;
         }

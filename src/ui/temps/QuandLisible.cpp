@@ -45,8 +45,7 @@ std::string quand_lisible(const std::optional<Instant>& moment, const std::optio
         return t("quand.aujourdhui", {{"heure", heure}});
     if (jours == 1)
         return t("quand.demain", {{"heure", heure}});
-    return t("quand.date",
-             {{"jour", local.jour}, {"mois", t("mois." + std::to_string(local.mois))}, {"heure", heure}});
+    return t("quand.date", {{"jour", local.jour}, {"mois", t("mois." + std::to_string(local.mois))}, {"heure", heure}});
 }
 
 } // namespace zeltra

@@ -6,8 +6,8 @@
 namespace zeltra::test
 {
 
-Rappel rappel(const std::string& id, const std::string& body, const std::string& status,
-              std::optional<Instant> due_at, const std::string& severity)
+Rappel rappel(const std::string& id, const std::string& body, const std::string& status, std::optional<Instant> due_at,
+              const std::string& severity)
 {
     ChampsRappel c;
     c.id = id;
