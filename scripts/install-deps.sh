@@ -10,6 +10,7 @@ PAQUETS=(
   clang libclang-rt-14-dev
   libspdlog-dev libfmt-dev
   qt6-base-dev xvfb openbox x11-utils xdotool trayer
+  libgl-dev libx11-6 fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
 )
 
 manquants=()
