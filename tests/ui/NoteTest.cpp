@@ -535,10 +535,15 @@ TEST_F(NoteTest, MovesOnlyFromTheBareStripPaperOrBar)
     EXPECT_EQ(note->size(), QSize(330, 470));
     EXPECT_EQ(note.positions.get("principal"), (Emplacement{230, 170, 330, 470}));
 
+    // The bare paper below the bar moves the note too.
+    auto* papier = note.element("papier");
+    glisser(papier, QPoint(3, papier->height() - 2));
+    EXPECT_EQ(note->pos(), QPoint(260, 190));
+
     // On the status line, an element of the bar, nothing moves.
     auto* meta = note.element("meta");
     glisser(note.element("bas"), meta->geometry().center());
-    EXPECT_EQ(note->pos(), QPoint(230, 170));
+    EXPECT_EQ(note->pos(), QPoint(260, 190));
 }
 
 TEST_F(NoteTest, WheelScrollsOnlyAListThatDoesNotFit)
