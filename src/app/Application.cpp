@@ -13,6 +13,7 @@
 #include "core/errors/ErreurZeltra.h"
 #include "core/errors/RappelInconnu.h"
 #include "core/store/Storage.h"
+#include "core/texte/TexteUtf8.h"
 #include "i18n/LangueSysteme.h"
 #include "i18n/Traduction.h"
 #include "log/Journal.h"
@@ -55,15 +56,6 @@ int entier(const nlohmann::ordered_json& valeur, int defaut)
         }
     }
     return defaut;
-}
-
-std::string premiers(std::string_view texte, std::size_t n)
-{
-    std::size_t vus = 0;
-    for (std::size_t i = 0; i < texte.size(); ++i)
-        if ((static_cast<unsigned char>(texte[i]) & 0xC0) != 0x80 && vus++ == n)
-            return std::string{texte.substr(0, i)};
-    return std::string{texte};
 }
 
 std::string message_de(std::exception_ptr echec)
@@ -131,7 +123,6 @@ Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std
     // The AI providers, synchronisation backends and dictation are later
     // additions: their slots stay empty, and nothing of theirs runs.
     ia_ = std::make_shared<AucuneIA>();
-    commandes_ = plate_->state_dir() / "commandes";
     verrou_ = std::make_unique<VerrouInstance>(plate_->state_dir());
 }
 
@@ -309,7 +300,7 @@ void Application::_signaler_panne_tick(std::exception_ptr echec)
     if (n == 1) {
         journal().error("tick\n{}", trace_echec(echec));
         try {
-            fenetre_->confirmer(t("erreur.tick", {{"raison", premiers(message_de(echec), 60)}}), 8000);
+            fenetre_->confirmer(t("erreur.tick", {{"raison", utf8::premiers_caracteres(message_de(echec), 60)}}), 8000);
         } catch (...) {
         }
     } else if (n == 10 || n == 60 || n % 300 == 0) {
@@ -418,7 +409,7 @@ void Application::_modifier(const std::string& id, const std::string& texte)
         } catch (const ErreurZeltra& e) {
             // Gone meanwhile, or owned by its source: the engine's words go to the note.
             journal().warn("modification refusée ({}) : {}", id, e.what());
-            poste.poster([this, message = premiers(e.what(), 60)] { _confirmer(message, 5000); });
+            poste.poster([this, message = utf8::premiers_caracteres(e.what(), 60)] { _confirmer(message, 5000); });
             return;
         }
         journal().info("modifié {}", id);

@@ -83,7 +83,6 @@ private:
     // Shared so that a worker keeps the provider it started with across a reload.
     std::shared_ptr<const FournisseurIA> ia_;
     EtatPinola etat_;
-    std::filesystem::path commandes_;
     std::unique_ptr<VerrouInstance> verrou_;
     int tick_n_ = 0;
     int tick_erreurs_ = 0;

@@ -7,9 +7,8 @@
 namespace zeltra
 {
 
-// Column layout for the terminal, counted in characters rather than bytes so
-// accented bodies line up and are never cut inside a character.
-std::string premiers_caracteres(std::string_view texte, std::size_t nombre);
+// Pads to a width counted in characters rather than bytes, so accented
+// values line up in the terminal.
 std::string aligne_a_gauche(std::string_view texte, std::size_t largeur);
 
 } // namespace zeltra

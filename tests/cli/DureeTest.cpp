@@ -1,5 +1,6 @@
 #include "cli/Duree.h"
 #include "cli/TexteConsole.h"
+#include "core/texte/TexteUtf8.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ TEST(Duree, EndingChoosesTheUnitAndEveryDigitCounts)
 
 TEST(TexteConsole, CountsCharactersNotBytes)
 {
-    EXPECT_EQ(premiers_caracteres("été à Noël", 5), "été à");
-    EXPECT_EQ(premiers_caracteres("court", 60), "court");
+    EXPECT_EQ(utf8::premiers_caracteres("été à Noël", 5), "été à");
+    EXPECT_EQ(utf8::premiers_caracteres("court", 60), "court");
     EXPECT_EQ(aligne_a_gauche("été", 5), "été  ");
     EXPECT_EQ(aligne_a_gauche("trop long", 4), "trop long");
 }

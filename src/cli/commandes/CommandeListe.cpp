@@ -2,6 +2,7 @@
 
 #include "cli/TexteConsole.h"
 #include "core/store/Storage.h"
+#include "core/texte/TexteUtf8.h"
 
 namespace zeltra
 {
@@ -11,7 +12,7 @@ int CommandeListe::executer(Contexte& c) const
     c.store->parcourir([&c](const Rappel& r) {
         c.sortie << aligne_a_gauche(r.id, 32) << ' ' << aligne_a_gauche(r.kind, 8) << ' '
                  << aligne_a_gauche(r.status, 9) << ' ' << aligne_a_gauche(r.source, 9) << ' '
-                 << aligne_a_gauche(r.due_at.value_or("-"), 20) << ' ' << premiers_caracteres(r.body, 60) << '\n';
+                 << aligne_a_gauche(r.due_at.value_or("-"), 20) << ' ' << utf8::premiers_caracteres(r.body, 60) << '\n';
     });
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "cli/TexteConsole.h"
 #include "core/engine/MoteurRappels.h"
 #include "core/errors/RappelInconnu.h"
+#include "core/texte/TexteUtf8.h"
 
 namespace zeltra
 {
@@ -18,7 +19,7 @@ int CommandeSupprimer::executer(Contexte& c) const
     MoteurRappels moteur{*c.store, c.horloge};
     try {
         const auto r = moteur.supprimer(id_);
-        c.sortie << r.id << " supprimé — " << premiers_caracteres(r.body, 60) << '\n';
+        c.sortie << r.id << " supprimé — " << utf8::premiers_caracteres(r.body, 60) << '\n';
         return 0;
     } catch (const RappelInconnu&) {
         c.sortie << "rappel inconnu : " << id_ << '\n';

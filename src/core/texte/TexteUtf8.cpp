@@ -214,4 +214,32 @@ void reduire_espaces(std::string& texte)
     texte.resize(ecriture);
 }
 
+namespace
+{
+
+bool suite_utf8(char c) noexcept
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+std::size_t nombre_caracteres(std::string_view texte) noexcept
+{
+    std::size_t n = 0;
+    for (const char c : texte)
+        n += suite_utf8(c) ? 0 : 1;
+    return n;
+}
+
+std::string premiers_caracteres(std::string_view texte, std::size_t nombre)
+{
+    std::size_t vus = 0;
+    for (std::size_t i = 0; i < texte.size(); ++i) {
+        if (!suite_utf8(texte[i]) && vus++ == nombre)
+            return std::string{texte.substr(0, i)};
+    }
+    return std::string{texte};
+}
+
 } // namespace zeltra::utf8

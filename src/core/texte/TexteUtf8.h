@@ -24,6 +24,10 @@ std::size_t espace_avant(std::string_view texte, std::size_t fin) noexcept;
 std::string_view sans_espaces_autour(std::string_view texte) noexcept;
 void rogner_espaces(std::string& texte);
 
+// Counted in characters (code points), never cutting one in two.
+std::size_t nombre_caracteres(std::string_view texte) noexcept;
+std::string premiers_caracteres(std::string_view texte, std::size_t nombre);
+
 // Trims any of the ASCII characters of `jeu` from both ends.
 void rogner_caracteres(std::string& texte, std::string_view jeu);
 
