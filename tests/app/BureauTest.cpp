@@ -1,6 +1,7 @@
 // The real program on a real X display (the test runs under avec-x.sh):
 // started with its own home, driven by the command line, xdotool and
 // signals, and checked through its log, the store and the X server.
+#include "support/Enfant.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -118,7 +119,9 @@ TEST_F(BureauTest, TheNoteRunsTakesSentencesRingsHidesAndStopsCleanly)
     const auto debut = journal();
     for (const char* ligne :
          {"démarre", "INFO pinola: chemins : ", "INFO pinola: configuration lue : ", "INFO pinola: base ouverte : ",
-          "INFO pinola: session : langue=auto, ia=none", "INFO pinola: fenêtre : mode=splash"})
+          "INFO pinola: session : langue=auto, ia=none", "INFO pinola: fenêtre : mode=splash",
+          // openbox alone has no notification area.
+          "INFO pinola.tray: pas d'icône de zone de notification (ZoneNotificationAbsente)"})
         EXPECT_NE(debut.find(ligne), std::string::npos) << ligne << "\n" << debut;
     EXPECT_TRUE(attendre([this] { return note_visible(); }));
 
@@ -158,6 +161,47 @@ TEST_F(BureauTest, TheNoteRunsTakesSentencesRingsHidesAndStopsCleanly)
     const auto propre = lignes.find("INFO pinola: fermeture propre");
     EXPECT_NE(signal, std::string::npos);
     EXPECT_LT(signal, arret);
+    EXPECT_LT(arret, propre);
+    EXPECT_NE(propre, std::string::npos);
+    EXPECT_FALSE(fs::exists(etat() / "pinola.pid"));
+}
+
+TEST_F(BureauTest, WithATrayHostTheQuitItemShutsDownInOrder)
+{
+    // Qt speaks the XEmbed tray protocol to trayer only without a session bus.
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    zeltra::test::Enfant trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+                                 "32", "--SetDockType", "true", "--expand", "false"});
+    // trayer owns the tray selection once its panel is mapped.
+    ASSERT_TRUE(attendre(
+        [&] { return !shell("xdotool search --onlyvisible --pid " + std::to_string(trayer.pid())).first.empty(); }));
+    demarrer();
+    ASSERT_TRUE(journal_contient("tray=True")) << journal();
+
+    // The icon is the program's small window embedded in the panel.
+    std::string icone;
+    ASSERT_TRUE(attendre([&] {
+        const auto fenetres = shell("for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid_) +
+                                    "); do eval $(xdotool getwindowgeometry --shell $w);"
+                                    " [ $WIDTH -le 64 ] && echo $w; done")
+                                  .first;
+        icone = fenetres.substr(0, fenetres.find('\n'));
+        return !icone.empty();
+    })) << journal();
+
+    // Its menu opens on the other button; the last item quits.
+    shell("xdotool mousemove --window " + icone + " 8 8 click 3");
+    ASSERT_TRUE(attendre([&] {
+        return shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " | wc -l").first != "2\n";
+    }));
+    shell("xdotool key Up Return");
+    EXPECT_EQ(fin(), 0) << journal();
+    const auto lignes = journal();
+    const auto demande = lignes.find("INFO pinola: quitter (demandé par l'utilisateur)");
+    const auto arret = lignes.find("INFO pinola: arrêt en cours");
+    const auto propre = lignes.find("INFO pinola: fermeture propre");
+    EXPECT_NE(demande, std::string::npos) << lignes;
+    EXPECT_LT(demande, arret);
     EXPECT_LT(arret, propre);
     EXPECT_NE(propre, std::string::npos);
     EXPECT_FALSE(fs::exists(etat() / "pinola.pid"));

@@ -1,5 +1,5 @@
 #include "platform/Icones.h"
-#include "platform/Enfant.h"
+#include "support/Enfant.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/VerrouInstance.h"
 #include "log/Journal.h"
-#include "platform/Enfant.h"
+#include "support/Enfant.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gmock/gmock.h>

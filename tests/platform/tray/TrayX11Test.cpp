@@ -1,7 +1,7 @@
 // The tray on a real X server with openbox: without a notification area,
 // then with trayer hosting the icon.
 #include "ApplicationTray.h"
-#include "platform/Enfant.h"
+#include "support/Enfant.h"
 #include "platform/FileCommandes.h"
 #include "platform/Icones.h"
 #include "platform/tray/CreerTray.h"
