@@ -13,6 +13,7 @@
 #include "core/errors/ErreurZeltra.h"
 #include "core/errors/RappelInconnu.h"
 #include "core/store/Storage.h"
+#include "core/store/VeilleStockage.h"
 #include "core/texte/TexteUtf8.h"
 #include "i18n/LangueSysteme.h"
 #include "i18n/Traduction.h"
@@ -120,6 +121,7 @@ Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std
     storage_ = std::make_shared<Storage>(base);
     journal().info("base ouverte : {}", base.string());
     moteur_ = std::make_shared<MoteurRappels>(*storage_);
+    veille_ = std::make_unique<VeilleStockage>(*storage_);
     // The AI providers, synchronisation backends and dictation are later
     // additions: their slots stay empty, and nothing of theirs runs.
     ia_ = std::make_shared<AucuneIA>();
@@ -166,7 +168,7 @@ int Application::run(int argc, char** argv)
     positions_ = std::make_unique<Positions>(plate_->state_dir() / "positions.json");
     fenetre_ = std::make_unique<PinolaPrincipal>(nullptr, *positions_, _callbacks(), options);
     journal().info("fenêtre : mode={}", fenetre_->mode_fenetre());
-    canaux_.push_back(std::make_unique<CanalBureau>(*fenetre_, etat_, moteur_.get()));
+    canaux_.push_back(std::make_unique<CanalBureau>(*fenetre_, etat_, moteur_.get(), veille_.get()));
     fenetre_->startup();
 
     if (config_->get({"onboarding_fait"}, false) != true) {

@@ -29,6 +29,7 @@ class Positions;
 class PosteGui;
 class Storage;
 class Tray;
+class VeilleStockage;
 struct OptionsNote;
 struct TableCallbacks;
 
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<Config> config_;
     std::shared_ptr<Storage> storage_;
     std::shared_ptr<MoteurRappels> moteur_;
+    std::unique_ptr<VeilleStockage> veille_;
     // Shared so that a worker keeps the provider it started with across a reload.
     std::shared_ptr<const FournisseurIA> ia_;
     EtatPinola etat_;

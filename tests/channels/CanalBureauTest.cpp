@@ -1,6 +1,7 @@
 #include "channels/CanalBureau.h"
 #include "core/engine/MoteurRappels.h"
 #include "core/store/Storage.h"
+#include "core/store/VeilleStockage.h"
 #include "support/HorlogeTest.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -120,6 +121,28 @@ TEST_F(CanalBureauTest, WithoutEngineOnlyTheRingingSection)
     seul.notifier(moteur.tick());
     EXPECT_EQ(fenetre.listes, (std::vector<std::vector<std::string>>{{"sonne"}, {}, {}}));
     EXPECT_EQ(fenetre.appels, (Appels{"afficher", "raise_for_alert"}));
+}
+
+TEST_F(CanalBureauTest, WithAWatchListsFollowCommitsFromAnyConnection)
+{
+    VeilleStockage veille{store};
+    CanalBureau veilleur{fenetre, etat, &moteur, &veille};
+    moteur.creer("une note");
+    veilleur.notifier(moteur.tick());
+    EXPECT_EQ(fenetre.listes[2], (std::vector<std::string>{"une note"}));
+
+    // Written by another program on the same file.
+    Storage autre{store.chemin()};
+    MoteurRappels ailleurs{autre, horloge.horloge()};
+    ailleurs.creer("plus tard", "", horloge() + 2h);
+    horloge.avancer(1s);
+    const auto n = ailleurs.creer("autre note");
+    veilleur.notifier(moteur.tick());
+    EXPECT_EQ(fenetre.listes, (std::vector<std::vector<std::string>>{{}, {"plus tard"}, {"une note", "autre note"}}));
+
+    ailleurs.supprimer(n.id);
+    veilleur.notifier(moteur.tick());
+    EXPECT_EQ(fenetre.listes[2], (std::vector<std::string>{"une note"}));
 }
 
 TEST_F(CanalBureauTest, WindowFailureReachesTheCaller)
