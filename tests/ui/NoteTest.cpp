@@ -579,6 +579,42 @@ TEST_F(NoteTest, WheelScrollsOnlyAListThatDoesNotFit)
     note->hide();
 }
 
+TEST_F(NoteTest, ALongListIsBuiltAsTheViewNearsItsEndAndARepaintKeepsTheView)
+{
+    note->resize(330, 470);
+    note->show();
+    auto* defilement = note.element<ListeNote>("defilement");
+    auto* barre = defilement->verticalScrollBar();
+    const std::size_t total = 3 * ListeNote::LOT;
+    std::vector<Rappel> beaucoup;
+    for (std::size_t i = 0; i < total; ++i)
+        beaucoup.push_back(note_sans_heure("n" + std::to_string(i), "note " + std::to_string(i)));
+    note->afficher({}, {}, beaucoup);
+    attendre(0);
+    const auto construites = note.dans_liste("note").size();
+    EXPECT_GE(construites, ListeNote::LOT - 1);
+    EXPECT_LT(construites, total);
+
+    // Down to the end, a batch at a time, until the last note is there.
+    for (int tour = 0; tour < 20 && defilement->en_attente() > 0; ++tour) {
+        barre->setValue(barre->maximum());
+        attendre(0);
+    }
+    const auto lignes = note.dans_liste<QLabel>("corps");
+    ASSERT_EQ(lignes.size(), total);
+    EXPECT_TRUE(lignes.back()->text().endsWith(QString::fromStdString("note " + std::to_string(total - 1))));
+
+    // A change repaints the list; the view stays where the user left it, past
+    // the first batch.
+    barre->setValue(barre->maximum() * 2 / 3);
+    const int position = barre->value();
+    beaucoup.erase(beaucoup.begin());
+    note->afficher({}, {}, beaucoup);
+    attendre(0);
+    EXPECT_EQ(barre->value(), position);
+    note->hide();
+}
+
 TEST_F(NoteTest, StartupOpensInTheTopRightCornerAndSavesWhereItIs)
 {
     note->startup();

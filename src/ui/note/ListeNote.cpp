@@ -24,13 +24,6 @@ QString tr_(const char* cle)
     return QString::fromStdString(t(cle));
 }
 
-void titre_section(QVBoxLayout* pile, QWidget* liste, const char* cle, QRgb couleur, const QFont& police)
-{
-    auto* titre = etiquette(liste, tr_(cle), police, couleur, {12, 8, 12, 2});
-    titre->setObjectName("titre_section");
-    pile->addWidget(titre);
-}
-
 } // namespace
 
 ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe actions)
@@ -44,6 +37,8 @@ ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe a
     couleurs::colorer(this, couleurs::PAPIER, couleurs::ENCRE);
     couleurs::colorer(viewport(), couleurs::PAPIER, couleurs::ENCRE);
     auto* barre = verticalScrollBar();
+    connect(barre, &QScrollBar::valueChanged, this, [this] { suite(); });
+    connect(barre, &QScrollBar::rangeChanged, this, [this] { suite(); });
     barre->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { width: 8px; background: #FFE97A; margin: 0; border: none; }"
                        "QScrollBar::handle:vertical { background: #EAD766; min-height: 20px; }"
@@ -51,58 +46,105 @@ ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe a
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
 }
 
+ListeNote::Element ListeNote::Element::titre(const char* cle, QRgb couleur)
+{
+    Element e;
+    e.cle = cle;
+    e.couleur = couleur;
+    return e;
+}
+
+ListeNote::Element ListeNote::Element::ligne(const Rappel& rappel, bool carte, QString quand)
+{
+    Element e;
+    e.rappel = rappel;
+    e.carte = carte;
+    e.quand = std::move(quand);
+    return e;
+}
+
 void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
                         const std::vector<Rappel>& notes, int largeur_fenetre)
 {
-    // Built apart and swapped in whole: the old rows are deleted later, since
-    // the click that led here may still be running in one of their buttons.
-    auto* liste = new QWidget;
-    liste->setObjectName("liste");
-    couleurs::colorer(liste, couleurs::PAPIER, couleurs::ENCRE);
-    auto* pile = new QVBoxLayout(liste);
-    pile->setContentsMargins(0, 0, 0, 0);
-    pile->setSpacing(0);
-
+    elements_.clear();
+    construits_ = 0;
+    largeur_ = largeur_fenetre;
     if (!sonnent.empty()) {
-        titre_section(pile, liste, "liste.maintenant", couleurs::ROUGE, polices_.section);
-        for (const auto& r : sonnent) {
-            auto* marges = new QHBoxLayout;
-            marges->setContentsMargins(10, 3, 10, 3);
-            marges->addWidget(new CarteSonnerie(liste, r, largeur_fenetre, polices_, actions_));
-            pile->addLayout(marges);
-        }
+        elements_.push_back(Element::titre("liste.maintenant", couleurs::ROUGE));
+        for (const auto& r : sonnent)
+            elements_.push_back(Element::ligne(r, true));
     }
     if (!a_venir.empty()) {
-        titre_section(pile, liste, "liste.a_venir", couleurs::ENCRE_DOUCE, polices_.section);
-        for (const auto& r : a_venir) {
-            const auto quand = QString::fromStdString(quand_lisible(r.echeance()));
-            pile->addWidget(new LigneRappel(liste, r, quand, largeur_fenetre, polices_, actions_));
-        }
+        elements_.push_back(Element::titre("liste.a_venir", couleurs::ENCRE_DOUCE));
+        for (const auto& r : a_venir)
+            elements_.push_back(Element::ligne(r, false, QString::fromStdString(quand_lisible(r.echeance()))));
     }
     if (!notes.empty()) {
-        titre_section(pile, liste, "liste.notes", couleurs::ENCRE_DOUCE, polices_.section);
-        for (const auto& r : notes) {
-            pile->addWidget(new LigneRappel(liste, r, QString(), largeur_fenetre, polices_, actions_));
-        }
+        elements_.push_back(Element::titre("liste.notes", couleurs::ENCRE_DOUCE));
+        for (const auto& r : notes)
+            elements_.push_back(Element::ligne(r, false));
     }
-    if (sonnent.empty() && a_venir.empty() && notes.empty()) {
+
+    // Built apart and swapped in whole: the old rows are deleted later, since
+    // the click that led here may still be running in one of their buttons.
+    liste_ = new QWidget;
+    liste_->setObjectName("liste");
+    couleurs::colorer(liste_, couleurs::PAPIER, couleurs::ENCRE);
+    pile_ = new QVBoxLayout(liste_);
+    pile_->setContentsMargins(0, 0, 0, 0);
+    pile_->setSpacing(0);
+    if (elements_.empty()) {
         const auto texte = QString::fromStdString(t("liste.vide", {{"app", PRODUCT_NAME}}));
-        auto* vide = etiquette(liste, texte, polices_.petite, couleurs::ENCRE_DOUCE, {14, 10, 14, 10},
+        auto* vide = etiquette(liste_, texte, polices_.petite, couleurs::ENCRE_DOUCE, {14, 10, 14, 10},
                                std::max(140, largeur_fenetre - 40));
         vide->setObjectName("liste_vide");
-        pile->addWidget(vide);
+        pile_->addWidget(vide);
     }
-    pile->addStretch(1);
+    pile_->addStretch(1);
 
+    // Enough rows to show the view where it was, and at least one batch.
     const int position = verticalScrollBar()->value();
+    construire(LOT);
+    while (en_attente() > 0 && liste_->sizeHint().height() < position + 2 * viewport()->height())
+        construire(LOT);
+
     QWidget* ancienne = takeWidget();
-    setWidget(liste);
+    setWidget(liste_);
     if (ancienne != nullptr) {
         ancienne->hide();
         ancienne->deleteLater();
     }
-    pile->activate();
+    pile_->activate();
     verticalScrollBar()->setValue(position);
+}
+
+void ListeNote::construire(std::size_t nombre)
+{
+    const auto fin = std::min(elements_.size(), construits_ + nombre);
+    for (; construits_ < fin; ++construits_) {
+        const auto& e = elements_[construits_];
+        // Before the closing stretch.
+        const int rang = pile_->count() - 1;
+        if (e.cle != nullptr) {
+            auto* titre = etiquette(liste_, tr_(e.cle), polices_.section, e.couleur, {12, 8, 12, 2});
+            titre->setObjectName("titre_section");
+            pile_->insertWidget(rang, titre);
+        } else if (e.carte) {
+            auto* marges = new QHBoxLayout;
+            marges->setContentsMargins(10, 3, 10, 3);
+            marges->addWidget(new CarteSonnerie(liste_, *e.rappel, largeur_, polices_, actions_));
+            pile_->insertLayout(rang, marges);
+        } else {
+            pile_->insertWidget(rang, new LigneRappel(liste_, *e.rappel, e.quand, largeur_, polices_, actions_));
+        }
+    }
+}
+
+void ListeNote::suite()
+{
+    auto* barre = verticalScrollBar();
+    if (en_attente() > 0 && barre->value() >= barre->maximum() - barre->pageStep())
+        construire(LOT);
 }
 
 void ListeNote::defiler(int pas)

@@ -5,8 +5,13 @@
 #include "ui/note/PolicesNote.h"
 
 #include <QScrollArea>
+#include <QString>
 
+#include <cstddef>
+#include <optional>
 #include <vector>
+
+class QVBoxLayout;
 
 namespace zeltra
 {
@@ -14,21 +19,52 @@ namespace zeltra
 // The scrollable list under the entry: what rings now, what is scheduled,
 // the notes, or a single message when all three are empty. The scrollbar,
 // 8 pixels wide, shows only when the list does not fit.
+//
+// Rows are widgets, a dozen objects each, so a long list is built a batch at
+// a time: the first LOT rows at once, the next ones as the view comes within
+// a page of the end.
 class ListeNote : public QScrollArea
 {
 public:
+    static constexpr std::size_t LOT = 40;
+
     ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe actions);
 
-    // Rebuilds every row; text wraps for a note `largeur_fenetre` pixels wide.
+    // Rebuilds the list, keeping the view where it was; text wraps for a note
+    // `largeur_fenetre` pixels wide.
     void peindre(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
                  const std::vector<Rappel>& notes, int largeur_fenetre);
     // Scrolls by steps of a tenth of the visible height (negative: up). A list
     // that fits never moves.
     void defiler(int pas);
 
+    // Rows and section titles still waiting to be built.
+    std::size_t en_attente() const { return elements_.size() - construits_; }
+
 private:
+    // A section title (cle set) or a row: a ringing card, or a scheduled
+    // reminder or note with its readable time (empty for a note).
+    struct Element {
+        const char* cle = nullptr;
+        QRgb couleur = 0;
+        std::optional<Rappel> rappel;
+        bool carte = false;
+        QString quand;
+
+        static Element titre(const char* cle, QRgb couleur);
+        static Element ligne(const Rappel& rappel, bool carte, QString quand = {});
+    };
+
+    void construire(std::size_t nombre);
+    void suite();
+
     const PolicesNote& polices_;
     ActionsListe actions_;
+    std::vector<Element> elements_;
+    std::size_t construits_ = 0;
+    QWidget* liste_ = nullptr;
+    QVBoxLayout* pile_ = nullptr;
+    int largeur_ = 0;
 };
 
 } // namespace zeltra
