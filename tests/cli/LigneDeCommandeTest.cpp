@@ -156,7 +156,7 @@ TEST_F(LigneDeCommandeTest, UnreadableDatabaseGivesFiveLinesAndStatusFour)
                                 "Rien n'a été supprimé. Pour repartir sur une base neuve en gardant l'ancienne,\n"
                                 "renommez ce fichier puis relancez Zeltra Memo.\n";
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"liste"}, {"note", "x"}, {"afficher"}, {"masquer"}, {"run"}, {}, {"sauvegarde"}}) {
+             {"liste"}, {"note", "x"}, {"afficher"}, {"masquer"}, {"sauvegarde"}}) {
         const auto r = lancer(arguments);
         EXPECT_EQ(r.statut, 4);
         EXPECT_EQ(r.erreurs, attendu);

@@ -56,5 +56,11 @@ TEST(Processus, StatusesOfTheRealProgramWithoutDisplay)
     const auto illisible = lancer("liste");
     EXPECT_EQ(illisible.statut, 4);
     EXPECT_NE(illisible.texte.find("n'est pas lisible"), std::string::npos);
+    // The note opens the store itself, and says the same before any window.
+    for (const char* arguments : {"run", ""}) {
+        const auto note = lancer(arguments);
+        EXPECT_EQ(note.statut, 4) << arguments;
+        EXPECT_EQ(note.texte, illisible.texte) << arguments;
+    }
     EXPECT_EQ(lancer("chemins").statut, 0);
 }

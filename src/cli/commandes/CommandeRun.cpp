@@ -11,7 +11,6 @@ namespace zeltra
 
 int CommandeRun::executer(Contexte& c) const
 {
-    // The store was opened (and an unreadable one reported) before this.
     // The note lives in its own executable beside this one; it replaces this
     // process, so the pid, the streams and the exit status stay the caller's.
     const auto dossier = dossier_programme();

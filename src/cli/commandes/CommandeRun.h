@@ -12,6 +12,8 @@ public:
     static constexpr const char* NOM_BUREAU = "zeltra-memo-bureau";
 
     explicit CommandeRun(CLI::App& parent) : Commande(parent, "run", "lance le mémo sur le bureau (défaut)") {}
+    // The note opens it, and reports an unreadable one, itself.
+    bool ouvre_le_store() const override { return false; }
     int executer(Contexte& contexte) const override;
 };
 
