@@ -38,8 +38,15 @@ mediane() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] :
 for i in $(seq 200); do "$exe" note "rappel $i" --dans "$((i * 10))m" >/dev/null; done
 rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"
 
-note=$(for _ in $(seq "$tours"); do jusqu_a_la_fenetre "$exe" run; rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"; done | mediane)
-plancher=$(for _ in $(seq "$tours"); do jusqu_a_la_fenetre "$minimal"; done | mediane)
+# Alternated, so that a busy moment of the machine weighs on both alike.
+: >"$travail/note" >"$travail/plancher"
+for _ in $(seq "$tours"); do
+  jusqu_a_la_fenetre "$exe" run >>"$travail/note"
+  rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"
+  jusqu_a_la_fenetre "$minimal" >>"$travail/plancher"
+done
+note=$(mediane <"$travail/note")
+plancher=$(mediane <"$travail/plancher")
 echo "start to window shown: note ${note} ms, minimal Qt ${plancher} ms (median of $tours)"
 
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
