@@ -22,3 +22,10 @@ if(MSVC)
 else()
   target_compile_options(zm_options INTERFACE -Wall -Wextra -Werror)
 endif()
+
+# Unused functions and data are left out of the executables: smaller files,
+# fewer pages mapped at every start.
+if(NOT MSVC)
+  target_compile_options(zm_options INTERFACE -ffunction-sections -fdata-sections)
+  target_link_options(zm_options INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Wl,--gc-sections>)
+endif()

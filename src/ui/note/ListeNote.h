@@ -26,7 +26,7 @@ namespace zeltra
 class ListeNote : public QScrollArea
 {
 public:
-    static constexpr std::size_t LOT = 40;
+    static constexpr std::size_t LOT = 24;
 
     ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe actions);
 
