@@ -27,5 +27,5 @@ endif()
 # fewer pages mapped at every start.
 if(NOT MSVC)
   target_compile_options(zm_options INTERFACE -ffunction-sections -fdata-sections)
-  target_link_options(zm_options INTERFACE $<$<CXX_COMPILER_ID:GNU,Clang>:-Wl,--gc-sections>)
+  target_link_options(zm_options INTERFACE -Wl,--gc-sections)
 endif()

@@ -1,7 +1,7 @@
 #include "i18n/Traduction.h"
 
 #include "i18n/MessagesIntegres.h"
-#include "i18n/Systeme.h"
+#include "platform/Programme.h"
 
 #include <filesystem>
 #include <system_error>
@@ -16,7 +16,7 @@ namespace
 // that an installation works wherever its prefix is.
 LecteurMessages lecteur_du_programme()
 {
-    if (const auto programme = systeme_i18n::dossier_programme()) {
+    if (const auto programme = dossier_programme()) {
         const auto dossier = *programme / ZM_MESSAGES_DEPUIS_PROGRAMME;
         std::error_code erreur;
         if (std::filesystem::is_directory(dossier, erreur))

@@ -3,6 +3,7 @@
 #include "branding/Navigateur.h"
 #include "branding/Marque.h"
 
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -66,9 +66,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!fs::exists(fichier))
             return std::nullopt;
-        std::ostringstream contenu;
-        contenu << std::ifstream(fichier).rdbuf();
-        return contenu.str();
+        return zeltra::test::lire_fichier(fichier);
     }
 
     test::RepertoireTemporaire dossier_;

@@ -1,4 +1,5 @@
 #include "config/Config.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,19 +18,12 @@ namespace
 namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using zeltra::Config;
+using zeltra::test::lire_fichier;
 using zeltra::test::RepertoireTemporaire;
 
 void ecrire(const fs::path& fichier, const std::string& texte)
 {
     std::ofstream(fichier, std::ios::binary) << texte;
-}
-
-std::string lire(const fs::path& fichier)
-{
-    std::ifstream flux(fichier, std::ios::binary);
-    std::ostringstream texte;
-    texte << flux.rdbuf();
-    return texte.str();
 }
 
 // The file written for the defaults, byte for byte: the keys, their order,
@@ -88,7 +81,7 @@ TEST(Config, SansFichierLesDefautsSontLusEtRienNEstCreeAvantSauver)
     EXPECT_FALSE(fs::exists(tmp / "conf"));
 
     config.sauver();
-    EXPECT_EQ(lire(chemin), FICHIER_PAR_DEFAUT);
+    EXPECT_EQ(lire_fichier(chemin), FICHIER_PAR_DEFAUT);
     EXPECT_EQ(std::distance(fs::directory_iterator(tmp / "conf"), fs::directory_iterator()), 1)
         << "config.tmp left behind";
 }
@@ -154,7 +147,7 @@ TEST(Config, LesMembresInconnusSontGardesApresLesConnusDansLOrdreLu)
     config.donnees()["ui"]["mode_fenetre"] = "splash";
     config.sauver();
 
-    const Json relu = Json::parse(lire(chemin));
+    const Json relu = Json::parse(lire_fichier(chemin));
     std::vector<std::string> cles;
     for (const auto& [cle, valeur] : relu.items())
         cles.push_back(cle);
@@ -168,7 +161,7 @@ TEST(Config, LesMembresInconnusSontGardesApresLesConnusDansLOrdreLu)
     EXPECT_EQ(relu["ui"]["nouveau"], Json::parse("[1, 2]"));
     EXPECT_EQ(relu["aa"], "x");
     // Non-ASCII text is written as it is, not escaped.
-    EXPECT_NE(lire(chemin).find(R"("commande": "whisper « é »")"), std::string::npos);
+    EXPECT_NE(lire_fichier(chemin).find(R"("commande": "whisper « é »")"), std::string::npos);
     EXPECT_EQ(Config::charger(chemin).donnees(), config.donnees());
 }
 
@@ -184,7 +177,7 @@ TEST(Config, UnFichierInutilisableDonneLesDefautsSansEtreTouche)
         SCOPED_TRACE(texte);
         ecrire(chemin, texte);
         EXPECT_EQ(Config::charger(chemin).donnees(), Config::DEFAUTS());
-        EXPECT_EQ(lire(chemin), texte);
+        EXPECT_EQ(lire_fichier(chemin), texte);
     }
 
     // The next save replaces the bad file with the defaults and the changes.
@@ -214,7 +207,7 @@ protected:
     void verifier_echec()
     {
         EXPECT_THROW(config_.sauver(), fs::filesystem_error);
-        EXPECT_EQ(lire(chemin_), R"({"langue": "fr"})");
+        EXPECT_EQ(lire_fichier(chemin_), R"({"langue": "fr"})");
     }
 
     RepertoireTemporaire tmp_;
@@ -266,7 +259,7 @@ TEST_F(SauvegardeRatee, DossierEnLectureSeule)
     ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
     ASSERT_TRUE(WIFEXITED(statut));
     EXPECT_EQ(WEXITSTATUS(statut), 0) << "1: the save did not fail, 2: could not drop root";
-    EXPECT_EQ(lire(chemin_), R"({"langue": "fr"})");
+    EXPECT_EQ(lire_fichier(chemin_), R"({"langue": "fr"})");
     EXPECT_FALSE(fs::exists(temporaire_));
 }
 

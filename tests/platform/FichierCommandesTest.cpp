@@ -1,4 +1,5 @@
 #include "platform/FichierCommandes.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,16 +17,9 @@ namespace
 
 namespace fs = std::filesystem;
 using zeltra::FichierCommandes;
+using zeltra::test::lire_fichier;
 using zeltra::test::RepertoireTemporaire;
 using Mots = std::vector<std::string>;
-
-std::string contenu(const fs::path& fichier)
-{
-    std::ifstream flux(fichier, std::ios::binary);
-    std::ostringstream texte;
-    texte << flux.rdbuf();
-    return texte.str();
-}
 
 TEST(FichierCommandes, LesMotsEnvoyesSontLusDansLOrdrePuisLeFichierEstVide)
 {
@@ -35,7 +28,7 @@ TEST(FichierCommandes, LesMotsEnvoyesSontLusDansLOrdrePuisLeFichierEstVide)
     zeltra::envoyer_commande(etat.chemin(), "afficher");
     const FichierCommandes commandes(etat.chemin());
     EXPECT_EQ(commandes.chemin(), etat / "commandes");
-    EXPECT_EQ(contenu(commandes.chemin()), "masquer\nafficher\n");
+    EXPECT_EQ(lire_fichier(commandes.chemin()), "masquer\nafficher\n");
 
     EXPECT_EQ(commandes.lire(), (Mots{"masquer", "afficher"}));
     // Emptied, not removed.
@@ -53,7 +46,7 @@ TEST(FichierCommandes, SansMotRienNEstLuNiReecrit)
 
     std::ofstream(commandes.chemin(), std::ios::binary) << " \n\t\r\n";
     EXPECT_EQ(commandes.lire(), Mots{});
-    EXPECT_EQ(contenu(commandes.chemin()), " \n\t\r\n");
+    EXPECT_EQ(lire_fichier(commandes.chemin()), " \n\t\r\n");
 }
 
 TEST(FichierCommandes, LesMotsSontSeparesParToutBlancEtLesOctetsQuelconquesNeBloquentRien)

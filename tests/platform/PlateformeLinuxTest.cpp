@@ -1,5 +1,6 @@
 #include "platform/PlateformeLinux.h"
 #include "platform/ErreurPlateforme.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,7 @@ namespace
 
 namespace fs = std::filesystem;
 using zeltra::PlateformeLinux;
+using zeltra::test::lire_fichier;
 using zeltra::test::RepertoireTemporaire;
 
 const char* const VARIABLES[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"};
@@ -28,14 +29,6 @@ void ecrire(const fs::path& fichier, const std::string& texte)
 {
     fs::create_directories(fichier.parent_path());
     std::ofstream(fichier, std::ios::binary) << texte;
-}
-
-std::string lire(const fs::path& fichier)
-{
-    std::ifstream flux(fichier, std::ios::binary);
-    std::ostringstream texte;
-    texte << flux.rdbuf();
-    return texte.str();
 }
 
 unsigned mode(const fs::path& dossier)
@@ -54,7 +47,7 @@ std::map<fs::path, std::string> instantane(const fs::path& racine)
     for (const auto& entree : fs::recursive_directory_iterator(racine)) {
         std::string description = std::to_string(mode(entree.path()));
         if (entree.is_regular_file())
-            description += ":" + lire(entree.path());
+            description += ":" + lire_fichier(entree.path());
         resultat[fs::relative(entree.path(), racine)] = description;
     }
     return resultat;
@@ -157,12 +150,12 @@ TEST_F(PlateformeLinuxTest, PreparerDeplaceLesAnciensDossiersEntiersPuisNeChange
 
     for (const char* parent : {".config", ".local/share", ".local/state"})
         EXPECT_FALSE(fs::exists(home_ / parent / "zeltra-pinola")) << parent;
-    EXPECT_EQ(lire(plateforme_.config_dir() / "config.json"), R"({"langue": "fr"})");
-    EXPECT_EQ(lire(plateforme_.data_dir() / "pinola.sqlite3"), "base");
-    EXPECT_EQ(lire(plateforme_.data_dir() / "backups/b1.sqlite3"), "sauvegarde");
-    EXPECT_EQ(lire(plateforme_.state_dir() / "commandes"), "afficher\n");
+    EXPECT_EQ(lire_fichier(plateforme_.config_dir() / "config.json"), R"({"langue": "fr"})");
+    EXPECT_EQ(lire_fichier(plateforme_.data_dir() / "pinola.sqlite3"), "base");
+    EXPECT_EQ(lire_fichier(plateforme_.data_dir() / "backups/b1.sqlite3"), "sauvegarde");
+    EXPECT_EQ(lire_fichier(plateforme_.state_dir() / "commandes"), "afficher\n");
     // The log directory moved along with the state directory.
-    EXPECT_EQ(lire(plateforme_.log_dir() / "zeltra-memo.log"), "ligne\n");
+    EXPECT_EQ(lire_fichier(plateforme_.log_dir() / "zeltra-memo.log"), "ligne\n");
     for (const auto& dossier :
          {plateforme_.config_dir(), plateforme_.data_dir(), plateforme_.state_dir(), plateforme_.log_dir()})
         EXPECT_EQ(mode(dossier), 0700u) << dossier;
@@ -180,11 +173,11 @@ TEST_F(PlateformeLinuxTest, PreparerLaisseLAncienDossierQuandLeNouveauExiste)
 
     plateforme_.preparer();
 
-    EXPECT_EQ(lire(home_ / ".local/share/zeltra-pinola/pinola.sqlite3"), "ancienne base");
-    EXPECT_EQ(lire(home_ / ".local/share/zeltra-memo/pinola.sqlite3"), "nouvelle base");
+    EXPECT_EQ(lire_fichier(home_ / ".local/share/zeltra-pinola/pinola.sqlite3"), "ancienne base");
+    EXPECT_EQ(lire_fichier(home_ / ".local/share/zeltra-memo/pinola.sqlite3"), "nouvelle base");
     EXPECT_EQ(std::distance(fs::directory_iterator(home_ / ".local/share/zeltra-memo"), fs::directory_iterator()), 1);
     // Each directory is decided on its own: the configuration still moved.
-    EXPECT_EQ(lire(home_ / ".config/zeltra-memo/config.json"), "ancienne config");
+    EXPECT_EQ(lire_fichier(home_ / ".config/zeltra-memo/config.json"), "ancienne config");
 }
 
 TEST_F(PlateformeLinuxTest, PreparerResserreLesDroitsDeDossiersExistants)
@@ -254,10 +247,10 @@ TEST_F(PlateformeLinuxTest, DemarrageAutoEcritLEntreeDansLeDossierDeConfiguratio
 
         plateforme_.activer_demarrage_auto(true, premiere);
         EXPECT_TRUE(plateforme_.demarrage_auto_actif());
-        EXPECT_EQ(lire(entree), entree_attendue(premiere));
+        EXPECT_EQ(lire_fichier(entree), entree_attendue(premiere));
 
         plateforme_.activer_demarrage_auto(true, derniere);
-        EXPECT_EQ(lire(entree), entree_attendue(derniere));
+        EXPECT_EQ(lire_fichier(entree), entree_attendue(derniere));
         // One entry, nothing left beside it.
         EXPECT_EQ(std::distance(fs::directory_iterator(c.dossier), fs::directory_iterator()), 1);
 
@@ -293,7 +286,7 @@ TEST_F(PlateformeLinuxTest, EntreeModifieeALaMainCompteEtEstReecrite)
     ecrire(entree, "modifiée à la main\n");
     EXPECT_TRUE(plateforme_.demarrage_auto_actif());
     plateforme_.activer_demarrage_auto(true, R"("/x" run)");
-    EXPECT_EQ(lire(entree), entree_attendue(R"("/x" run)"));
+    EXPECT_EQ(lire_fichier(entree), entree_attendue(R"("/x" run)"));
 }
 
 TEST_F(PlateformeLinuxTest, DemarrageAutoRemonteLesEchecsEtRefuseUnSautDeLigne)

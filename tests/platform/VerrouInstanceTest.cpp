@@ -1,13 +1,13 @@
 #include "platform/VerrouInstance.h"
 #include "log/Journal.h"
 #include "support/Enfant.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace
 {
@@ -17,15 +17,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using zeltra::VerrouInstance;
 using zeltra::test::Enfant;
+using zeltra::test::lire_fichier;
 using zeltra::test::RepertoireTemporaire;
-
-std::string contenu(const fs::path& fichier)
-{
-    std::ifstream flux(fichier, std::ios::binary);
-    std::ostringstream texte;
-    texte << flux.rdbuf();
-    return texte.str();
-}
 
 void ecrire(const fs::path& fichier, const std::string& texte)
 {
@@ -49,14 +42,14 @@ const fs::path& dossier_journal()
 std::string journal_ecrit()
 {
     zeltra::journal_processus().vider();
-    return contenu(dossier_journal() / "zeltra-memo.log");
+    return lire_fichier(dossier_journal() / "zeltra-memo.log");
 }
 
 // Waits until the child's command line starts with `debut` (after its exec).
 void attendre_exec(pid_t pid, const std::string& debut)
 {
     for (int i = 0; i < 500; ++i) {
-        if (contenu("/proc/" + std::to_string(pid) + "/cmdline").starts_with(debut))
+        if (lire_fichier("/proc/" + std::to_string(pid) + "/cmdline").starts_with(debut))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -68,7 +61,7 @@ void attendre_exec(pid_t pid, const std::string& debut)
 void attendre_zombie(pid_t pid)
 {
     for (int i = 0; i < 500; ++i) {
-        const std::string stat = contenu("/proc/" + std::to_string(pid) + "/stat");
+        const std::string stat = lire_fichier("/proc/" + std::to_string(pid) + "/stat");
         const auto fin = stat.rfind(')');
         if (fin != std::string::npos && stat.size() > fin + 2 && stat[fin + 2] == 'Z')
             return;
@@ -82,14 +75,14 @@ TEST(VerrouInstance, LePremierLancementPrendLeVerrouLeSecondLeVoitEtLeLaisse)
     RepertoireTemporaire etat;
     Enfant premier({ZM_SONDE_VERROU, etat.chemin().string()});
     ASSERT_EQ(premier.ligne(), "pris");
-    EXPECT_EQ(contenu(etat / "pinola.pid"), std::to_string(premier.pid()));
+    EXPECT_EQ(lire_fichier(etat / "pinola.pid"), std::to_string(premier.pid()));
     EXPECT_EQ(VerrouInstance(etat.chemin()).instance_active(), premier.pid());
 
     Enfant second({ZM_SONDE_VERROU, etat.chemin().string()});
     EXPECT_EQ(second.ligne(), "actif " + std::to_string(premier.pid()));
     const int statut = second.attendre();
     EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
-    EXPECT_EQ(contenu(etat / "pinola.pid"), std::to_string(premier.pid()));
+    EXPECT_EQ(lire_fichier(etat / "pinola.pid"), std::to_string(premier.pid()));
 
     // The first ends in order: its pid file goes with it.
     premier.fermer_entree();
@@ -130,7 +123,7 @@ TEST(VerrouInstance, UnFichierPidPerimeEstJournaliseIgnoreEtRemplace)
         EXPECT_EQ(verrou.instance_active(), std::nullopt);
         EXPECT_THAT(journal_ecrit(), HasSubstr(c.ligne));
         verrou.prendre();
-        EXPECT_EQ(contenu(etat / "pinola.pid"), std::to_string(::getpid()));
+        EXPECT_EQ(lire_fichier(etat / "pinola.pid"), std::to_string(::getpid()));
     }
     // A dead pid is not said to belong to another program.
     EXPECT_THAT(journal_ecrit(), Not(HasSubstr("le pid " + std::to_string(mort) + " appartient")));
@@ -192,7 +185,7 @@ TEST(VerrouInstance, LibererNeSupprimeQueLeFichierDeCeProcessus)
         VerrouInstance verrou(etat.chemin());
         verrou.liberer();
     }
-    EXPECT_EQ(contenu(etat / "pinola.pid"), std::to_string(autre.pid()));
+    EXPECT_EQ(lire_fichier(etat / "pinola.pid"), std::to_string(autre.pid()));
 
     {
         VerrouInstance verrou(etat.chemin());

@@ -1,6 +1,7 @@
 // The note's widget logic, drawn offscreen: entry and keys, edit mode, the
 // two-click delete, the sections and their repaint, the strip, the status
 // line, snoozing and every callback once per gesture.
+#include "core/record/HeureLocale.h"
 #include "i18n/Traduction.h"
 #include "ui/GardeInterface.h"
 #include "ui/note/BandeNote.h"
@@ -13,7 +14,6 @@
 #include "ui/note/Palette.h"
 #include "ui/support/ApplicationQt.h"
 #include "ui/support/NoteDeTest.h"
-#include "ui/temps/HeureLocale.h"
 #include "ui/temps/LireHeure.h"
 #include "ui/temps/QuandLisible.h"
 

@@ -1,11 +1,11 @@
 #include "ui/positions/Positions.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using namespace zeltra;
 namespace fs = std::filesystem;
@@ -24,13 +24,7 @@ protected:
         fs::create_directories(chemin.parent_path());
         std::ofstream(chemin, std::ios::binary) << contenu;
     }
-    std::string lire() const
-    {
-        std::ifstream flux(chemin, std::ios::binary);
-        std::ostringstream s;
-        s << flux.rdbuf();
-        return s.str();
-    }
+    std::string lire() const { return test::lire_fichier(chemin); }
 };
 
 } // namespace

@@ -5,12 +5,12 @@
 #include "core/errors/ValeurInvalide.h"
 #include "core/fichiers/EcritureAtomique.h"
 #include "core/store/Migrations.h"
+#include "core/store/OuvertureBase.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
-#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
@@ -26,7 +26,6 @@ namespace
 {
 
 constexpr const char* MEMOIRE = ":memory:";
-constexpr int DELAI_OCCUPE_MS = 5000;
 
 constexpr const char* COLONNES = "id, body, title, severity, status, due_at, source, remote_id, remote_version, "
                                  "hidden_until, created_at, updated_at, kind";
@@ -122,14 +121,8 @@ public:
     {
         if (base_ != nullptr)
             return;
-        propre_ = std::make_unique<SQLite::Database>(
-            chemin, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, DELAI_OCCUPE_MS);
+        propre_ = std::make_unique<SQLite::Database>(ouvrir_base(chemin, true));
         base_ = propre_.get();
-        int persistant = 1;
-        sqlite3_file_control(base_->getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistant);
-        // The journal mode is a property of the file; asking again is cheap.
-        base_->exec("PRAGMA journal_mode=WAL");
-        base_->exec("PRAGMA journal_size_limit=0");
     }
 
     SQLite::Database& operator*() const { return *base_; }

@@ -1,8 +1,8 @@
 #include "core/store/VeilleStockage.h"
 
-#include <SQLiteCpp/Database.h>
+#include "core/store/OuvertureBase.h"
+
 #include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -47,10 +47,7 @@ void VeilleStockage::ouvrir()
     if (!avant)
         return;
     try {
-        SQLite::Database base(chemin_, SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX, 5000);
-        int persistant = 1;
-        sqlite3_file_control(base.getHandle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistant);
-        connexion_ = std::make_unique<Connexion>(Connexion{std::move(base), avant->first, avant->second});
+        connexion_ = std::make_unique<Connexion>(Connexion{ouvrir_base(chemin_, false), avant->first, avant->second});
     } catch (const SQLite::Exception&) {
         // Tried again at the next call; the readers report the failure themselves.
     }

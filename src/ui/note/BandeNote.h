@@ -22,7 +22,6 @@ public:
     QRgb couleur() const { return couleur_; }
     bool urgent() const { return urgent_; }
     bool bat() const { return battement_.isActive(); }
-    bool en_ecoute() const { return ecoute_; }
 
     // n steps of 250 ms: red on odd steps, rest on even ones, rest at the end.
     void clignoter(int n);

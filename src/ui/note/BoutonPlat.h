@@ -23,8 +23,6 @@ public:
     void definir_couleur(QRgb couleur);
     QRgb couleur() const { return couleur_; }
     QRgb fond() const { return fond_; }
-    // The background shown now: PAPIER_HAUT under the pointer.
-    QRgb fond_affiche() const { return couleur_affichee_; }
 
 protected:
     void paintEvent(QPaintEvent* evenement) override;

@@ -22,7 +22,6 @@ public:
     void effacer();
 
     QRgb couleur() const { return couleur_; }
-    bool effacement_prevu() const { return effacement_.isActive(); }
 
 private:
     void poser(const QString& texte, QRgb couleur);

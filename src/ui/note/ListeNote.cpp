@@ -46,23 +46,6 @@ ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe a
                        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
 }
 
-ListeNote::Element ListeNote::Element::titre(const char* cle, QRgb couleur)
-{
-    Element e;
-    e.cle = cle;
-    e.couleur = couleur;
-    return e;
-}
-
-ListeNote::Element ListeNote::Element::ligne(const Rappel& rappel, bool carte, QString quand)
-{
-    Element e;
-    e.rappel = rappel;
-    e.carte = carte;
-    e.quand = std::move(quand);
-    return e;
-}
-
 void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
                         const std::vector<Rappel>& notes, int largeur_fenetre)
 {
@@ -70,19 +53,19 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     construits_ = 0;
     largeur_ = largeur_fenetre;
     if (!sonnent.empty()) {
-        elements_.push_back(Element::titre("liste.maintenant", couleurs::ROUGE));
+        elements_.push_back({.genre = Genre::titre, .cle = "liste.maintenant", .couleur = couleurs::ROUGE});
         for (const auto& r : sonnent)
-            elements_.push_back(Element::ligne(r, true));
+            elements_.push_back({.genre = Genre::carte, .rappel = r});
     }
     if (!a_venir.empty()) {
-        elements_.push_back(Element::titre("liste.a_venir", couleurs::ENCRE_DOUCE));
+        elements_.push_back({.genre = Genre::titre, .cle = "liste.a_venir", .couleur = couleurs::ENCRE_DOUCE});
         for (const auto& r : a_venir)
-            elements_.push_back(Element::ligne(r, false, QString::fromStdString(quand_lisible(r.echeance()))));
+            elements_.push_back({.genre = Genre::a_venir, .rappel = r});
     }
     if (!notes.empty()) {
-        elements_.push_back(Element::titre("liste.notes", couleurs::ENCRE_DOUCE));
+        elements_.push_back({.genre = Genre::titre, .cle = "liste.notes", .couleur = couleurs::ENCRE_DOUCE});
         for (const auto& r : notes)
-            elements_.push_back(Element::ligne(r, false));
+            elements_.push_back({.genre = Genre::note, .rappel = r});
     }
 
     // Built apart and swapped in whole: the old rows are deleted later, since
@@ -125,17 +108,28 @@ void ListeNote::construire(std::size_t nombre)
         const auto& e = elements_[construits_];
         // Before the closing stretch.
         const int rang = pile_->count() - 1;
-        if (e.cle != nullptr) {
+        switch (e.genre) {
+        case Genre::titre: {
             auto* titre = etiquette(liste_, tr_(e.cle), polices_.section, e.couleur, {12, 8, 12, 2});
             titre->setObjectName("titre_section");
             pile_->insertWidget(rang, titre);
-        } else if (e.carte) {
+            break;
+        }
+        case Genre::carte: {
             auto* marges = new QHBoxLayout;
             marges->setContentsMargins(10, 3, 10, 3);
             marges->addWidget(new CarteSonnerie(liste_, *e.rappel, largeur_, polices_, actions_));
             pile_->insertLayout(rang, marges);
-        } else {
-            pile_->insertWidget(rang, new LigneRappel(liste_, *e.rappel, e.quand, largeur_, polices_, actions_));
+            break;
+        }
+        case Genre::a_venir:
+        case Genre::note: {
+            // Read when the row is built, so a row built later shows a time still true.
+            const auto quand =
+                e.genre == Genre::a_venir ? QString::fromStdString(quand_lisible(e.rappel->echeance())) : QString();
+            pile_->insertWidget(rang, new LigneRappel(liste_, *e.rappel, quand, largeur_, polices_, actions_));
+            break;
+        }
         }
     }
 }

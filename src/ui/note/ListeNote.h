@@ -5,7 +5,6 @@
 #include "ui/note/PolicesNote.h"
 
 #include <QScrollArea>
-#include <QString>
 
 #include <cstddef>
 #include <optional>
@@ -42,17 +41,13 @@ public:
     std::size_t en_attente() const { return elements_.size() - construits_; }
 
 private:
-    // A section title (cle set) or a row: a ringing card, or a scheduled
-    // reminder or note with its readable time (empty for a note).
+    enum class Genre { titre, carte, a_venir, note };
+    // A section title (its message key and colour) or one reminder's row.
     struct Element {
+        Genre genre;
         const char* cle = nullptr;
         QRgb couleur = 0;
-        std::optional<Rappel> rappel;
-        bool carte = false;
-        QString quand;
-
-        static Element titre(const char* cle, QRgb couleur);
-        static Element ligne(const Rappel& rappel, bool carte, QString quand = {});
+        std::optional<Rappel> rappel = std::nullopt;
     };
 
     void construire(std::size_t nombre);

@@ -1,8 +1,8 @@
 #include "ui/note/SectionSaisie.h"
 
+#include "core/record/HeureLocale.h"
 #include "i18n/Traduction.h"
 #include "ui/focus/Focus.h"
-#include "ui/temps/HeureLocale.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

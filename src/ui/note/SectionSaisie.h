@@ -34,7 +34,6 @@ public:
     SectionSaisie(QWidget* parent, const PolicesNote& polices, Liens liens);
 
     ChampSaisie& champ() { return *champ_; }
-    const std::optional<std::string>& edition() const { return edition_; }
 
     // Submits the entry: on_modifier in edit mode, on_saisie otherwise.
     void valider();

@@ -18,7 +18,6 @@ public:
     // True, and the new signature kept, when the lists differ from the last one.
     bool changer(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
                  const std::vector<Rappel>& notes);
-    void oublier() { traces_.reset(); }
 
 private:
     struct Trace {

@@ -1,6 +1,6 @@
 #include "ui/temps/LireHeure.h"
 
-#include "ui/temps/HeureLocale.h"
+#include "core/record/HeureLocale.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "ui/temps/QuandLisible.h"
 
+#include "core/record/HeureLocale.h"
 #include "i18n/Traduction.h"
-#include "ui/temps/HeureLocale.h"
 
 #include <array>
 #include <chrono>

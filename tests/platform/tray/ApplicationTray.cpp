@@ -1,11 +1,10 @@
 #include "ApplicationTray.h"
 
 #include "log/Journal.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace zeltra::test
 {
@@ -42,10 +41,7 @@ std::string journal_ecrit()
 {
     const auto& dossier = dossier_journal();
     journal_processus().vider();
-    std::ifstream flux(dossier / "zeltra-memo.log", std::ios::binary);
-    std::ostringstream texte;
-    texte << flux.rdbuf();
-    return texte.str();
+    return lire_fichier(dossier / "zeltra-memo.log");
 }
 
 } // namespace zeltra::test
