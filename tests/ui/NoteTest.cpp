@@ -58,7 +58,12 @@ protected:
     LigneStatut* statut = note.element<LigneStatut>("meta");
     BandeNote* bande = note.element<BandeNote>("bande");
 
-    void cliquer(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    // A click, then what it asked for: buttons run their command once the press is over.
+    void cliquer(QWidget* w)
+    {
+        QTest::mouseClick(w, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
     void touche(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(champ, k, m); }
     QString texte_du(const char* nom) { return note.element<QLabel>(nom)->text(); }
 };
@@ -471,8 +476,9 @@ TEST_F(NoteTest, TimeWindowRefusesAnInvalidTimeAndSnoozesToAValidOne)
     champ_heure->setText("14h30");
     const auto attendu = iso(*lire_heure("14:30"));
     QTest::keyClick(champ_heure, Qt::Key_Return);
-    EXPECT_EQ(note.appels, (Appels{"on_reporter_a r1 " + attendu}));
+    EXPECT_TRUE(note.appels.empty()); // not inside the window's own key press
     attendre(0);
+    EXPECT_EQ(note.appels, (Appels{"on_reporter_a r1 " + attendu}));
     EXPECT_TRUE(fenetre.isNull());
 
     // Escape and Cancel close without calling anything.

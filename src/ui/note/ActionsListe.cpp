@@ -1,7 +1,21 @@
 #include "ui/note/ActionsListe.h"
 
+#include "i18n/Traduction.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace zeltra
 {
+
+int largeur_poubelle(const QFont& police)
+{
+    const QFontMetrics mesure(police);
+    const int armee = mesure.horizontalAdvance(QString::fromStdString(t("liste.supprimer_confirmer")));
+    const int repos = mesure.horizontalAdvance(QString::fromUtf8("🗑"));
+    return std::max(armee, repos) + 8; // the button's inner margins
+}
 
 void ajouter_actions_ligne(QBoxLayout* rangee, QWidget* parent, const Rappel& rappel, QRgb fond,
                            const PolicesNote& polices, const ActionsListe& actions)
@@ -16,6 +30,10 @@ void ajouter_actions_ligne(QBoxLayout* rangee, QWidget* parent, const Rappel& ra
     crayon->setObjectName("crayon");
     auto* poubelle = new BoutonPlat(parent, QString::fromUtf8("🗑"), couleurs::ENCRE_DOUCE, {}, polices.petite, fond);
     poubelle->setObjectName("poubelle");
+    // Wide enough from the start for the armed label: arming must not slide
+    // the bin under the pointer, nor the pencil under the bin.
+    poubelle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    poubelle->setFixedWidth(largeur_poubelle(polices.petite));
     // The bin hands itself over so the armed state can show on it.
     poubelle->definir_commande([supprimer = actions.supprimer, id = rappel.id, poubelle] {
         if (supprimer)

@@ -22,6 +22,9 @@ struct ActionsListe {
 
 // The pencil and, at the far right, the bin: small glyphs in soft ink, since
 // editing is rare and deleting irreversible.
+// The bin's constant width: its glyph or the armed label, whichever is wider.
+int largeur_poubelle(const QFont& police);
+
 void ajouter_actions_ligne(QBoxLayout* rangee, QWidget* parent, const Rappel& rappel, QRgb fond,
                            const PolicesNote& polices, const ActionsListe& actions);
 

@@ -1,6 +1,6 @@
 #include "ui/note/BoutonPlat.h"
 
-#include "ui/GardeInterface.h"
+#include "ui/ApresEvenement.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,10 +51,8 @@ void BoutonPlat::mousePressEvent(QMouseEvent* evenement)
         return;
     }
     evenement->accept();
-    garde([this] {
-        if (commande_)
-            commande_();
-    });
+    // Run once the press is over: the command may rebuild the row holding this button.
+    apres_evenement(this, commande_);
 }
 
 void BoutonPlat::enterEvent(QEnterEvent* evenement)

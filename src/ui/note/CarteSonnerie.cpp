@@ -18,6 +18,7 @@ CarteSonnerie::CarteSonnerie(QWidget* parent, const Rappel& rappel, int largeur_
     : QFrame(parent), bordure_(rappel.severity == "urgent" ? couleurs::ROUGE : couleurs::LIGNE)
 {
     setObjectName("carte");
+    setProperty("rappel", QString::fromStdString(rappel.id));
     couleurs::colorer(this, couleurs::CARTE, couleurs::ENCRE);
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(1, 1, 1, 1); // inside the border

@@ -1,6 +1,7 @@
 #include "ui/note/FenetreHeure.h"
 
 #include "i18n/Traduction.h"
+#include "ui/ApresEvenement.h"
 #include "ui/GardeInterface.h"
 #include "ui/focus/Focus.h"
 #include "ui/note/BoutonPlat.h"
@@ -9,6 +10,7 @@
 #include "ui/temps/LireHeure.h"
 #include "ui/temps/QuandLisible.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,6 +36,10 @@ FenetreHeure::FenetreHeure(QWidget* note, std::string id, const PolicesNote& pol
                            std::function<void(const std::string&, Instant)> reporter_a)
     : QDialog(note), id_(std::move(id)), reporter_a_(std::move(reporter_a))
 {
+    // Above the note, which may itself be kept above others; fixed size, so
+    // no maximise or minimise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     setObjectName("fenetre_heure");
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr_("report.titre"));
@@ -43,6 +49,10 @@ FenetreHeure::FenetreHeure(QWidget* note, std::string id, const PolicesNote& pol
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(0);
     pile->setSizeConstraint(QLayout::SetFixedSize);
+    // Wide enough for the window manager to show the whole title beside its buttons.
+    QFont police_titre = QApplication::font();
+    police_titre.setBold(true);
+    pile->addStrut(QFontMetrics(police_titre).horizontalAdvance(windowTitle()) + MARGE_TITRE_PX);
 
     pile->addWidget(etiquette(this, tr_("report.heure"), polices.titre, couleurs::ENCRE, {16, 12, 16, 4}));
 
@@ -94,9 +104,10 @@ void FenetreHeure::valider()
         erreur_->setText(tr_("report.heure_invalide"));
         return;
     }
-    close();
+    // This window is deleted once closed: the snooze runs on the note, afterwards.
     if (reporter_a_)
-        reporter_a_(id_, *moment);
+        apres_evenement(parentWidget(), [reporter = reporter_a_, id = id_, m = *moment] { reporter(id, m); });
+    close();
 }
 
 void FenetreHeure::keyPressEvent(QKeyEvent* evenement)

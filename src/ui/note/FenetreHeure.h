@@ -21,6 +21,8 @@ class FenetreHeure : public QDialog
 {
 public:
     static constexpr int DELAI_FOCUS_MS = 50;
+    // Room a title bar takes beside the title: icon, close button, padding.
+    static constexpr int MARGE_TITRE_PX = 96;
 
     FenetreHeure(QWidget* note, std::string id, const PolicesNote& polices,
                  std::function<void(const std::string& id, Instant moment)> reporter_a);

@@ -8,7 +8,10 @@ namespace zeltra
 {
 
 // The status line of the bottom bar: a confirmation in green that clears
-// itself, or the listening message, which stays until listening stops.
+// itself, or the listening message, which stays until listening stops. It
+// always has room for two lines, so a confirmation wraps instead of losing
+// its date and time; only what does not fit in two lines is cut, at the end,
+// where messages keep the reminder's text.
 class LigneStatut : public QLabel
 {
 public:
@@ -22,10 +25,19 @@ public:
     void effacer();
 
     QRgb couleur() const { return couleur_; }
+    // The whole message, whatever part of it shows.
+    const QString& message() const { return message_; }
+
+    static constexpr int LIGNES = 2;
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
 
 private:
     void poser(const QString& texte, QRgb couleur);
+    void ajuster();
 
+    QString message_;
     QRgb couleur_;
     QTimer effacement_;
 };

@@ -8,6 +8,7 @@
 #include "ui/note/Palette.h"
 #include "ui/temps/QuandLisible.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -83,12 +84,20 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
         vide->setObjectName("liste_vide");
         pile_->addWidget(vide);
     }
+    reserve_ = new QWidget(liste_);
+    reserve_->setObjectName("reserve");
+    pile_->addWidget(reserve_);
     pile_->addStretch(1);
+    hauteur_en_attente_ = 0;
+    for (auto& e : elements_) {
+        e.hauteur = hauteur_estimee(e);
+        hauteur_en_attente_ += e.hauteur;
+    }
 
     // Enough rows to show the view where it was, and at least one batch.
     const int position = verticalScrollBar()->value();
     construire(LOT);
-    while (en_attente() > 0 && liste_->sizeHint().height() < position + 2 * viewport()->height())
+    while (en_attente() > 0 && liste_->sizeHint().height() - hauteur_en_attente_ < position + 2 * viewport()->height())
         construire(LOT);
 
     QWidget* ancienne = takeWidget();
@@ -99,6 +108,7 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     }
     pile_->activate();
     verticalScrollBar()->setValue(position);
+    suite();
 }
 
 void ListeNote::construire(std::size_t nombre)
@@ -106,8 +116,9 @@ void ListeNote::construire(std::size_t nombre)
     const auto fin = std::min(elements_.size(), construits_ + nombre);
     for (; construits_ < fin; ++construits_) {
         const auto& e = elements_[construits_];
-        // Before the closing stretch.
-        const int rang = pile_->count() - 1;
+        hauteur_en_attente_ -= e.hauteur;
+        // Before the reserve and the closing stretch.
+        const int rang = pile_->count() - 2;
         switch (e.genre) {
         case Genre::titre: {
             auto* titre = etiquette(liste_, tr_(e.cle), polices_.section, e.couleur, {12, 8, 12, 2});
@@ -132,13 +143,50 @@ void ListeNote::construire(std::size_t nombre)
         }
         }
     }
+    ajuster_reserve();
+}
+
+void ListeNote::ajuster_reserve()
+{
+    reserve_->setFixedHeight(en_attente() > 0 ? std::max(0, hauteur_en_attente_) : 0);
+}
+
+int ListeNote::hauteur_estimee(const Element& e) const
+{
+    const auto lignes = [](const QFont& police, const QString& texte, int largeur) {
+        const QFontMetrics mesure(police);
+        const int avance = mesure.horizontalAdvance(texte);
+        return std::max(1, (avance + largeur - 1) / std::max(1, largeur)) * mesure.lineSpacing();
+    };
+    // The margins and widths below are those the rows are built with.
+    const int retour = std::max(120, largeur_ - 110);
+    switch (e.genre) {
+    case Genre::titre:
+        return QFontMetrics(polices_.section).height() + 10;
+    case Genre::carte:
+        return lignes(polices_.police, QString::fromStdString(e.rappel->body), std::max(140, largeur_ - 60)) +
+               QFontMetrics(polices_.petite).height() + QFontMetrics(polices_.titre).height() + 21;
+    case Genre::a_venir:
+        return QFontMetrics(polices_.petite).height() +
+               lignes(polices_.titre, QString::fromStdString(e.rappel->body), retour) + 3;
+    case Genre::note:
+        return lignes(polices_.titre, QString::fromStdString(e.rappel->body), retour) + 3;
+    }
+    return 0;
 }
 
 void ListeNote::suite()
 {
+    // Not while a new list is being swapped in: its reserve has no place yet.
+    if (en_attente() == 0 || reserve_ == nullptr || widget() != liste_)
+        return;
+    // The reserve's top is where the built rows end; build while the view comes within a page of it.
     auto* barre = verticalScrollBar();
-    if (en_attente() > 0 && barre->value() >= barre->maximum() - barre->pageStep())
+    const int page = viewport()->height();
+    while (en_attente() > 0 && barre->value() + 2 * page >= reserve_->y()) {
         construire(LOT);
+        pile_->activate();
+    }
 }
 
 void ListeNote::defiler(int pas)

@@ -21,7 +21,9 @@ namespace zeltra
 //
 // Rows are widgets, a dozen objects each, so a long list is built a batch at
 // a time: the first LOT rows at once, the next ones as the view comes within
-// a page of the end.
+// a page of the rows built. An empty reserve below them stands for the rows
+// still to build, at their estimated height, so the scrollbar tells the
+// whole list's length from the start.
 class ListeNote : public QScrollArea
 {
 public:
@@ -48,10 +50,14 @@ private:
         const char* cle = nullptr;
         QRgb couleur = 0;
         std::optional<Rappel> rappel = std::nullopt;
+        int hauteur = 0; // estimated, until built
     };
 
     void construire(std::size_t nombre);
     void suite();
+    // The height a row or title will take once built, from its text's metrics.
+    int hauteur_estimee(const Element& e) const;
+    void ajuster_reserve();
 
     const PolicesNote& polices_;
     ActionsListe actions_;
@@ -59,7 +65,10 @@ private:
     std::size_t construits_ = 0;
     QWidget* liste_ = nullptr;
     QVBoxLayout* pile_ = nullptr;
+    QWidget* reserve_ = nullptr;
     int largeur_ = 0;
+    // Estimated heights of the elements not built yet, summed.
+    int hauteur_en_attente_ = 0;
 };
 
 } // namespace zeltra

@@ -2,7 +2,7 @@
 
 #include "core/record/Rappel.h"
 #include "i18n/Traduction.h"
-#include "ui/GardeInterface.h"
+#include "ui/ApresEvenement.h"
 
 #include <QCursor>
 
@@ -25,20 +25,14 @@ MenuReport::MenuReport(QWidget* parent, const QFont& police, std::function<void(
                                  "QMenu::separator { height: 1px; background: #EAD766; margin: 3px 8px; }"));
     for (const int secondes : REPORTS_AUTORISES) {
         const auto cle = "report." + std::to_string(secondes / 60);
-        addAction(QString::fromStdString(t(cle)), this, [reporter, secondes] {
-            garde([&] {
-                if (reporter)
-                    reporter(secondes);
-            });
+        addAction(QString::fromStdString(t(cle)), this, [parent, reporter, secondes] {
+            if (reporter)
+                apres_evenement(parent, [reporter, secondes] { reporter(secondes); });
         });
     }
     addSeparator();
-    addAction(QString::fromStdString(t("report.choisir")), this, [choisir] {
-        garde([&] {
-            if (choisir)
-                choisir();
-        });
-    });
+    addAction(QString::fromStdString(t("report.choisir")), this,
+              [parent, choisir] { apres_evenement(parent, choisir); });
 }
 
 void MenuReport::ouvrir_au_pointeur()

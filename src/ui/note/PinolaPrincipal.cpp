@@ -3,6 +3,7 @@
 #include "branding/Marque.h"
 #include "i18n/Traduction.h"
 #include "ui/GardeInterface.h"
+#include "ui/PlanControles.h"
 #include "ui/focus/Focus.h"
 #include "ui/note/BandeNote.h"
 #include "ui/note/BarreBas.h"
@@ -149,6 +150,10 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
 
     peindre();
 
+    // End-to-end tests drive the real program by the controls' places.
+    if (const QString plan = qEnvironmentVariable(PlanControles::VARIABLE); !plan.isEmpty())
+        plan_ = std::make_unique<PlanControles>(plan.toStdString());
+
     jeton_ = std::make_shared<PinolaPrincipal*>(this);
     sur_changement([faible = std::weak_ptr<PinolaPrincipal*>(jeton_)](const std::string&) {
         auto* application = QCoreApplication::instance();
@@ -165,6 +170,7 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
 PinolaPrincipal::~PinolaPrincipal()
 {
     jeton_.reset();
+    plan_.reset();
     filtre_molette_.reset();
 }
 
@@ -174,9 +180,6 @@ void PinolaPrincipal::show()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     QWidget::show();
     raise();
-    // Sent now, not whenever the toolkit next talks to the display server: a
-    // note covered by another window comes back within the second.
-    QGuiApplication::sync();
 }
 
 void PinolaPrincipal::hide()
@@ -195,7 +198,6 @@ void PinolaPrincipal::au_dessus(bool actif)
         fenetre->setFlags(drapeaux);
     if (actif)
         raise();
-    QGuiApplication::sync();
 }
 
 void PinolaPrincipal::raise_for_alert()
@@ -315,6 +317,8 @@ void PinolaPrincipal::ouvrir_fenetre_heure(const std::string& id)
     });
     fenetre->setFixedSize(fenetre->sizeHint());
     fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
 }
 
 void PinolaPrincipal::ajuster_papier()

@@ -25,6 +25,7 @@ namespace zeltra
 class BandeNote;
 class BarreBas;
 class ListeNote;
+class PlanControles;
 class SectionSaisie;
 
 // The four values the application reads from the configuration's ui section.
@@ -125,6 +126,7 @@ private:
     QTimer fin_au_dessus_;
     int molette_cumul_ = 0;
     std::unique_ptr<QObject> filtre_molette_;
+    std::unique_ptr<PlanControles> plan_;
 
     // Lets the language listener, which outlives the note, find it or know it is gone.
     std::shared_ptr<PinolaPrincipal*> jeton_;
