@@ -1,15 +1,22 @@
 // The real executable, as a terminal or a script starts it: no display, its
 // own home, checked by standard output, standard error and exit status.
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -32,6 +39,44 @@ Sortie lancer(const std::string& arguments)
         texte += tampon.data();
     const int statut = ::pclose(flux);
     return {WEXITSTATUS(statut), texte};
+}
+
+// The program on a disk that is full past `octets`: no file may grow beyond
+// that size, and since SIGXFSZ is ignored the write fails as on a full disk.
+Sortie lancer_sur_disque_plein(std::vector<std::string> arguments, rlim_t octets)
+{
+    const char* exe = std::getenv("ZM_EXECUTABLE");
+    if (exe == nullptr)
+        throw std::runtime_error("ZM_EXECUTABLE is not set");
+    arguments.insert(arguments.begin(), exe);
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int tube[2];
+    if (::pipe(tube) != 0)
+        throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(tube[1], STDOUT_FILENO);
+        ::dup2(tube[1], STDERR_FILENO);
+        ::close(tube[0]);
+        ::close(tube[1]);
+        const rlimit limite{octets, octets};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(tube[1]);
+    std::string texte;
+    std::array<char, 512> tampon{};
+    for (ssize_t n; (n = ::read(tube[0], tampon.data(), tampon.size())) > 0;)
+        texte.append(tampon.data(), static_cast<std::size_t>(n));
+    ::close(tube[0]);
+    int statut = -1;
+    ::waitpid(pid, &statut, 0);
+    return {WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut), texte};
 }
 
 } // namespace
@@ -63,4 +108,48 @@ TEST(Processus, StatusesOfTheRealProgramWithoutDisplay)
         EXPECT_EQ(note.texte, illisible.texte) << arguments;
     }
     EXPECT_EQ(lancer("chemins").statut, 0);
+}
+
+TEST(Processus, AFullDiskLeavesNeitherBackupNorExportBehind)
+{
+    namespace fs = std::filesystem;
+    zeltra::test::RepertoireTemporaire home;
+    ::setenv("HOME", home.chemin().c_str(), 1);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        ::unsetenv(variable);
+
+    // A store of some 400 KB, well past the 64 KB the disk has left.
+    const auto document = home / "rappels.json";
+    {
+        std::ofstream flux(document);
+        flux << R"({"format": 1, "rappels": [)";
+        for (int i = 0; i < 20; ++i)
+            flux << (i == 0 ? "" : ", ") << R"({"body": "rappel )" << i << ' ' << std::string(20000, 'x') << "\"}";
+        flux << "]}";
+    }
+    ASSERT_EQ(lancer("import '" + document.string() + "'").texte, "importés : 20\n");
+    constexpr rlim_t PLEIN = 64 * 1024;
+
+    const auto sauvegardes = home / ".local/share/zeltra-memo/backups";
+    const auto sauvegarde = lancer_sur_disque_plein({"sauvegarde"}, PLEIN);
+    EXPECT_EQ(sauvegarde.statut, 1);
+    EXPECT_TRUE(sauvegarde.texte.starts_with("sauvegarde impossible vers " + (sauvegardes / "pinola-").string()))
+        << sauvegarde.texte;
+    EXPECT_EQ(std::count(sauvegarde.texte.begin(), sauvegarde.texte.end(), '\n'), 1) << sauvegarde.texte;
+    // Neither a backup a user could later restore nor a temporary file.
+    EXPECT_TRUE(!fs::exists(sauvegardes) || fs::is_empty(sauvegardes));
+
+    const auto cible = home / "export.json";
+    std::ofstream(cible) << "export précédent";
+    const auto avant = std::distance(fs::directory_iterator(home.chemin()), fs::directory_iterator{});
+    const auto exporte = lancer_sur_disque_plein({"export", cible.string()}, PLEIN);
+    EXPECT_EQ(exporte.statut, 1);
+    EXPECT_TRUE(exporte.texte.starts_with("export impossible vers " + cible.string() + " : ")) << exporte.texte;
+    EXPECT_EQ(zeltra::test::lire_fichier(cible), "export précédent");
+    EXPECT_EQ(std::distance(fs::directory_iterator(home.chemin()), fs::directory_iterator{}), avant);
+
+    // With room on the disk the same commands succeed.
+    EXPECT_EQ(lancer("sauvegarde").statut, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(sauvegardes), fs::directory_iterator{}), 1);
+    EXPECT_EQ(lancer("export '" + cible.string() + "'").statut, 0);
 }

@@ -1,5 +1,6 @@
 #include "cli/commandes/CommandeSauvegarde.h"
 
+#include "core/errors/ErreurZeltra.h"
 #include "core/record/HeureLocale.h"
 #include "core/store/Storage.h"
 #include "platform/Plateforme.h"
@@ -16,7 +17,12 @@ int CommandeSauvegarde::executer(Contexte& c) const
     std::array<char, 40> nom{};
     std::snprintf(nom.data(), nom.size(), "pinola-%04d%02d%02d-%02d%02d%02d.sqlite3", l.annee, l.mois, l.jour, l.heure,
                   l.minute, l.seconde);
-    const auto copie = c.store->sauvegarder(c.plateforme.data_dir() / "backups" / nom.data());
+    const auto copie = c.plateforme.data_dir() / "backups" / nom.data();
+    try {
+        c.store->sauvegarder(copie);
+    } catch (const std::filesystem::filesystem_error& e) {
+        throw ErreurZeltra("sauvegarde impossible vers " + copie.string() + " : " + e.code().message());
+    }
     c.sortie << "sauvegarde : " << copie.string() << '\n';
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/fichiers/EcritureAtomique.h"
 
+#include "core/record/Uuid.h"
+
 #include <cerrno>
 #include <fstream>
 #include <system_error>
@@ -37,6 +39,13 @@ void ecrire_atomiquement(const std::filesystem::path& cible, const std::filesyst
         fs::remove(temporaire, ignoree);
         throw;
     }
+}
+
+std::filesystem::path temporaire_pour(const std::filesystem::path& cible)
+{
+    auto temporaire = cible;
+    temporaire += "." + uuid4_hex().substr(0, 12) + ".tmp";
+    return temporaire;
 }
 
 } // namespace zeltra

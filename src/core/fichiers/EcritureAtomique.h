@@ -14,4 +14,9 @@ namespace zeltra
 void ecrire_atomiquement(const std::filesystem::path& cible, const std::filesystem::path& temporaire,
                          std::string_view contenu);
 
+// A temporary name beside `cible` that no other writer of the same target
+// uses and that does not end like the target ("x.json.1f3a09c2b7d4.tmp"),
+// so a leftover is never taken for the real file.
+std::filesystem::path temporaire_pour(const std::filesystem::path& cible);
+
 } // namespace zeltra

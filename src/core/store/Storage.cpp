@@ -3,6 +3,7 @@
 #include "core/Produit.h"
 #include "core/errors/BaseIllisible.h"
 #include "core/errors/ValeurInvalide.h"
+#include "core/fichiers/DossierPrive.h"
 #include "core/fichiers/EcritureAtomique.h"
 #include "core/store/Migrations.h"
 #include "core/store/OuvertureBase.h"
@@ -11,6 +12,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
 
 #include <array>
 #include <cstdio>
@@ -103,6 +105,27 @@ void lier_texte(SQLite::Statement& s, const char* nom, const std::optional<std::
         s.bind(nom);
 }
 
+// SQLite's result codes as error codes, so that a failed copy reads like any
+// failed file write.
+class CategorieSqlite : public std::error_category
+{
+public:
+    const char* name() const noexcept override { return "sqlite"; }
+    std::string message(int code) const override { return sqlite3_errstr(code); }
+};
+
+// The system's reason when a system call failed (a full disk, a file too
+// large), SQLite's own otherwise.
+std::error_code erreur_sqlite(const SQLite::Exception& e, sqlite3* connexion)
+{
+    if (connexion != nullptr) {
+        if (const int systeme = sqlite3_system_errno(connexion); systeme != 0)
+            return {systeme, std::generic_category()};
+    }
+    static const CategorieSqlite categorie;
+    return {e.getErrorCode(), categorie};
+}
+
 void lier_entier(SQLite::Statement& s, const char* nom, const std::optional<std::int64_t>& v)
 {
     if (v)
@@ -139,7 +162,7 @@ Storage::Storage(fs::path chemin, Horloge horloge) : chemin_(std::move(chemin)),
         memoire_ = std::make_unique<SQLite::Database>(MEMOIRE, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     } else {
         if (chemin_.has_parent_path())
-            fs::create_directories(chemin_.parent_path());
+            creer_dossier_prive(chemin_.parent_path());
     }
     try {
         migrate();
@@ -427,11 +450,34 @@ void Storage::complete_action(const std::string& action_id)
 fs::path Storage::sauvegarder(const fs::path& destination) const
 {
     if (destination.has_parent_path())
-        fs::create_directories(destination.parent_path());
-    const auto source = ouvrir();
-    SQLite::Database cible(destination, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, DELAI_OCCUPE_MS);
-    SQLite::Backup copie(cible, *source);
-    copie.executeStep(-1);
+        creer_dossier_prive(destination.parent_path());
+    // Copied under a name of its own and renamed once complete: a copy that
+    // fails (a full disk) never leaves a file that looks like a backup.
+    const auto temporaire = temporaire_pour(destination);
+    const auto effacer_temporaire = [&temporaire] {
+        std::error_code ignoree;
+        for (const char* suffixe : {"", "-journal", "-wal", "-shm"})
+            fs::remove(fs::path(temporaire) += suffixe, ignoree);
+    };
+    try {
+        {
+            const auto source = ouvrir();
+            SQLite::Database cible(temporaire, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, DELAI_OCCUPE_MS);
+            try {
+                SQLite::Backup copie(cible, *source);
+                copie.executeStep(-1);
+            } catch (const SQLite::Exception& e) {
+                throw fs::filesystem_error("sauvegarde impossible", destination, erreur_sqlite(e, cible.getHandle()));
+            }
+        } // closed before the rename, so no journal of it is left
+        fs::rename(temporaire, destination);
+    } catch (const SQLite::Exception& e) {
+        effacer_temporaire();
+        throw fs::filesystem_error("sauvegarde impossible", destination, erreur_sqlite(e, nullptr));
+    } catch (...) {
+        effacer_temporaire();
+        throw;
+    }
     return destination;
 }
 
@@ -451,9 +497,7 @@ fs::path Storage::exporter_fichier(const fs::path& fichier) const
 {
     // Written beside the target and renamed over it, so a failure never
     // leaves half a file where a good export stood.
-    auto temporaire = fichier;
-    temporaire += ".tmp";
-    ecrire_atomiquement(fichier, temporaire,
+    ecrire_atomiquement(fichier, temporaire_pour(fichier),
                         exporter().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
     return fichier;
 }

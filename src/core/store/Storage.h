@@ -61,9 +61,13 @@ public:
     std::vector<ActionEnAttente> pending_actions() const;
     void complete_action(const std::string& action_id);
 
+    // Both write the whole file under another name and rename it into place:
+    // on failure they throw std::filesystem::filesystem_error and leave
+    // nothing behind (an earlier file of that name stays as it was). Missing
+    // folders are created for the owner only.
     std::filesystem::path sauvegarder(const std::filesystem::path& destination) const;
-    nlohmann::ordered_json exporter() const;
     std::filesystem::path exporter_fichier(const std::filesystem::path& fichier) const;
+    nlohmann::ordered_json exporter() const;
     // Each element is written in its own transaction: a bad element stops the
     // import there and keeps what came before.
     int importer(const nlohmann::ordered_json& document);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace zeltra;
 using namespace std::chrono_literals;
@@ -225,11 +226,18 @@ TEST_F(StorageTest, PendingActionsQueueOnceInOrder)
 
 TEST_F(StorageTest, BackupIsAWorkingCopy)
 {
+    // The folders it makes are private whatever the umask.
+    const auto umask_avant = ::umask(022);
     Storage store{chemin};
     auto r = rappel("à garder", "2025-01-16T09:00:00Z");
     store.upsert(r);
     const auto copie = dossier / "backups" / "deep" / "copie.sqlite3";
     EXPECT_EQ(store.sauvegarder(copie), copie);
+    ::umask(umask_avant);
+    for (const auto& cree : {dossier / "data", dossier / "data" / "sub", dossier / "backups", copie.parent_path()})
+        EXPECT_EQ(fs::status(cree).permissions(), fs::perms::owner_all) << cree;
+    // Only the copy itself, no temporary file or journal beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(copie.parent_path()), fs::directory_iterator{}), 1);
     auto autre = rappel("après la copie");
     store.upsert(autre);
 
@@ -241,6 +249,19 @@ TEST_F(StorageTest, BackupIsAWorkingCopy)
     const auto depuis_memoire = dossier / "memoire.sqlite3";
     memoire.sauvegarder(depuis_memoire);
     EXPECT_EQ(Storage{depuis_memoire}.get(r.id)->body, "à garder");
+}
+
+TEST_F(StorageTest, ABackupThatCannotTakeItsPlaceLeavesNothingBehind)
+{
+    Storage store{chemin};
+    auto r = rappel("à garder");
+    store.upsert(r);
+    // A folder in the way: the copy is made in full, then cannot be renamed.
+    const auto occupe = dossier / "occupe.sqlite3";
+    fs::create_directories(occupe / "dedans");
+    EXPECT_THROW(store.sauvegarder(occupe), fs::filesystem_error);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dossier.chemin()), fs::directory_iterator{}), 2); // data, occupe
+    EXPECT_TRUE(fs::is_directory(occupe / "dedans"));
 }
 
 TEST_F(StorageTest, ExportFileHasItsExactLayout)
@@ -270,7 +291,12 @@ TEST_F(StorageTest, ExportFileHasItsExactLayout)
                                      "      \"hidden_until\": null,\n      \"kind\": \"reminder\",\n"
                                      "      \"id\": \"loc_1\",\n      \"created_at\": \"2025-01-15T13:00:00Z\",\n"
                                      "      \"updated_at\": \"2025-01-15T13:00:00Z\"\n    }\n  ]\n}");
-    EXPECT_FALSE(fs::exists(dossier / "export.json.tmp"));
+    // No temporary file is left beside the exports.
+    std::vector<std::string> noms;
+    for (const auto& entree : fs::directory_iterator(dossier.chemin()))
+        noms.push_back(entree.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (std::vector<std::string>{"data", "export.json", "vide.json"}));
     EXPECT_THROW(store.exporter_fichier(dossier / "absent" / "x.json"), std::exception);
 }
 
