@@ -49,7 +49,7 @@ int LigneDeCommande::executer(int argc, const char* const* argv) const
     // In the order the help lists them.
     auto run = std::make_unique<CommandeRun>(app);
     std::vector<std::unique_ptr<Commande>> commandes;
-    commandes.push_back(std::make_unique<CommandeNote>(app));
+    commandes.push_back(std::make_unique<CommandeNote>(app, horloge_));
     commandes.push_back(
         std::make_unique<CommandeDemande>(app, "afficher", "fait revenir le mémo (et les notes fermées)"));
     commandes.push_back(std::make_unique<CommandeDemande>(app, "masquer", "masque le mémo, l'application continue"));

@@ -7,6 +7,7 @@
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,8 @@ TEST_F(LigneDeCommandeTest, NoteUnderstandsTheSentenceAndTheDelayOption)
          "  reminder  active  2025-01-15T13:00:00Z  réunion\n"},
         {{"note", "appeler Jean dans 10 min", "--dans", "2m"},
          "  reminder  scheduled  2025-01-15T13:02:00Z  appeler Jean\n"},
+        // The last second a four-digit year can hold.
+        {{"note", "loin", "--dans", "251665354799s"}, "  reminder  scheduled  9999-12-31T23:59:59Z  loin\n"},
     };
     for (const auto& c : cas) {
         const auto r = lancer(c.arguments);
@@ -113,6 +116,43 @@ TEST_F(LigneDeCommandeTest, ListeAlignsColumnsInCharacters)
                             std::string(44, 'x') + "\n");
 }
 
+TEST_F(LigneDeCommandeTest, ControlCharactersReachTheTerminalOnlyAsEscapes)
+{
+    // As a server could send it: an escape in every field the listing shows.
+    const std::string corps = "rouge \x1b[31mfin\x07\tet\nsuite \xc2\x9b"
+                              "2J été 🌞";
+    {
+        Storage store{base()};
+        ChampsRappel c;
+        c.id = "zeltra_core:\x1b[8m";
+        c.body = corps;
+        c.source = "zeltra_core\x1b";
+        c.status = "active";
+        c.kind = "memo";
+        c.due_at = "\x1b[1A";
+        c.created_at = "2025-01-01T00:00:00Z";
+        Rappel r{c};
+        store.upsert(r);
+    }
+    const std::string visible = "rouge \\x1b[31mfin\\x07\\x09et\\x0asuite \\u009b2J été 🌞";
+    const auto liste = lancer({"liste"});
+    EXPECT_EQ(liste.sortie, "zeltra_core:\\x1b[8m              memo     active    zeltra_core\\x1b "
+                            "\\x1b[1A              " +
+                                visible + "\n");
+
+    const auto fichier = dossier / "export.json";
+    ASSERT_EQ(lancer({"export", fichier.string()}).statut, 0);
+    // The export is data, not terminal output: the text as it was.
+    EXPECT_EQ(nlohmann::json::parse(test::lire_fichier(fichier))["rappels"][0]["body"], corps);
+
+    EXPECT_EQ(lancer({"terminer", "zeltra_core:\x1b[8m"}).sortie, "zeltra_core:\\x1b[8m → done\n");
+    EXPECT_EQ(lancer({"supprimer", "zeltra_core:\x1b[8m"}).sortie, "zeltra_core:\\x1b[8m supprimé — " + visible + "\n");
+    EXPECT_EQ(lancer({"terminer", "\x1b[8m"}).sortie, "rappel inconnu : \\x1b[8m\n");
+
+    const auto note = lancer({"note", "titre\x1b]0;pris\x07", "--dans", "1h"});
+    EXPECT_TRUE(note.sortie.ends_with("  titre\\x1b]0;pris\\x07\n")) << note.sortie;
+}
+
 TEST_F(LigneDeCommandeTest, TerminerAndSupprimerReportUnknownIdentifiers)
 {
     const auto cree = lancer({"note", "appeler", "Jean"}).sortie.substr(0, 24);
@@ -134,13 +174,19 @@ TEST_F(LigneDeCommandeTest, MalformedCommandLinesDoNothing)
                                                                        {"note", "x", "--niveau", "URGENT"},
                                                                        {"terminer"},
                                                                        {"autostart", "peut-etre"},
-                                                                       {"liste", "en", "trop"}}) {
+                                                                       {"liste", "en", "trop"},
+                                                                       {"note", "x", "--dans", "251665354800s"},
+                                                                       {"note", "x", "--dans", "99999999999h"},
+                                                                       {"note", "x", "--dans", std::string(40, '9')}}) {
         const auto r = lancer(arguments);
-        EXPECT_EQ(r.statut, 2) << arguments[0];
+        EXPECT_EQ(r.statut, 2) << arguments.back();
         EXPECT_NE(r.erreurs.find("Usage: zeltra-memo"), std::string::npos) << r.erreurs;
         EXPECT_EQ(r.sortie, "");
     }
     EXPECT_FALSE(fs::exists(donnees()));
+    const auto loin = lancer({"note", "x", "--dans", "99999999999h"});
+    EXPECT_TRUE(loin.erreurs.starts_with("--dans: délai trop long (l'échéance passerait l'an 9999) : 99999999999h\n"))
+        << loin.erreurs;
     const auto aide = lancer({"-h"});
     EXPECT_EQ(aide.statut, 0);
     EXPECT_NE(aide.sortie.find("Zeltra Memo 0.5.1"), std::string::npos);
@@ -155,8 +201,8 @@ TEST_F(LigneDeCommandeTest, UnreadableDatabaseGivesFiveLinesAndStatusFour)
                                 "\nIl est peut-être abîmé (coupure de courant, disque plein, copie interrompue).\n"
                                 "Rien n'a été supprimé. Pour repartir sur une base neuve en gardant l'ancienne,\n"
                                 "renommez ce fichier puis relancez Zeltra Memo.\n";
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"liste"}, {"note", "x"}, {"afficher"}, {"masquer"}, {"sauvegarde"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"liste"}, {"note", "x"}, {"afficher"}, {"masquer"}, {"sauvegarde"}}) {
         const auto r = lancer(arguments);
         EXPECT_EQ(r.statut, 4);
         EXPECT_EQ(r.erreurs, attendu);
@@ -179,11 +225,16 @@ TEST_F(LigneDeCommandeTest, ExportImportAndBackup)
     EXPECT_EQ(lancer({"import", fichier.string()}).sortie, "importés : 2\n");
     EXPECT_EQ(Storage{base()}.lister().size(), 2u);
 
+    // The folders the program makes are its owner's alone, whatever the umask.
+    const auto umask_avant = ::umask(022);
     const auto sauvegarde = lancer({"sauvegarde"});
+    ::umask(umask_avant);
     const auto copie = donnees() / "backups/pinola-20250115-130000.sqlite3";
     EXPECT_EQ(sauvegarde.sortie, "sauvegarde : " + copie.string() + "\n");
-    EXPECT_EQ(Storage{copie}.lister().size(), 2u);
+    EXPECT_EQ(fs::status(copie.parent_path()).permissions(), fs::perms::owner_all);
     EXPECT_EQ(lancer({"sauvegarde"}).statut, 0); // same second: the copy is replaced
+    EXPECT_EQ(std::distance(fs::directory_iterator(copie.parent_path()), fs::directory_iterator{}), 1);
+    EXPECT_EQ(Storage{copie}.lister().size(), 2u);
 }
 
 TEST_F(LigneDeCommandeTest, BadImportFilesAreReportedAndKeepWhatCameBefore)

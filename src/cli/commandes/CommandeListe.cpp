@@ -9,10 +9,13 @@ namespace zeltra
 
 int CommandeListe::executer(Contexte& c) const
 {
+    // Any free text may have come from a server; kind and status are among
+    // known words, checked when the record is read.
     c.store->parcourir([&c](const Rappel& r) {
-        c.sortie << aligne_a_gauche(r.id, 32) << ' ' << aligne_a_gauche(r.kind, 8) << ' '
-                 << aligne_a_gauche(r.status, 9) << ' ' << aligne_a_gauche(r.source, 9) << ' '
-                 << aligne_a_gauche(r.due_at.value_or("-"), 20) << ' ' << utf8::premiers_caracteres(r.body, 60) << '\n';
+        c.sortie << aligne_a_gauche(affichable(r.id), 32) << ' ' << aligne_a_gauche(r.kind, 8) << ' '
+                 << aligne_a_gauche(r.status, 9) << ' ' << aligne_a_gauche(affichable(r.source), 9) << ' '
+                 << aligne_a_gauche(affichable(r.due_at.value_or("-")), 20) << ' '
+                 << affichable(utf8::premiers_caracteres(r.body, 60)) << '\n';
     });
     return 0;
 }

@@ -1,17 +1,31 @@
 #include "cli/commandes/CommandeNote.h"
 
 #include "cli/Duree.h"
+#include "cli/TexteConsole.h"
 #include "core/engine/MoteurRappels.h"
+#include "core/errors/ValeurInvalide.h"
 #include "core/parser/Analyseur.h"
 
 namespace zeltra
 {
 
-CommandeNote::CommandeNote(CLI::App& parent)
-    : Commande(parent, "note", "crée un rappel : pinola note \"appeler Jean dans 10 min\"")
+CommandeNote::CommandeNote(CLI::App& parent, Horloge horloge)
+    : Commande(parent, "note", "crée un rappel : pinola note \"appeler Jean dans 10 min\""),
+      horloge_(std::move(horloge))
 {
     app().add_option("texte", mots_, "texte du rappel")->required()->expected(1, -1);
-    app().add_option("--dans", dans_, "délai : 2m, 90s, 1h");
+    // Read with the command line, so that a delay out of range is a usage
+    // error found before anything is created.
+    app().add_option_function<std::string>(
+        "--dans",
+        [this](const std::string& texte) {
+            try {
+                echeance_ = echeance_dans(texte, horloge_());
+            } catch (const ValeurInvalide& e) {
+                throw CLI::ValidationError("--dans", e.what());
+            }
+        },
+        "délai : 2m, 90s, 1h");
     app().add_option("--niveau", niveau_, "niveau")->check(CLI::IsMember({"normal", "important", "urgent"}));
 }
 
@@ -22,11 +36,11 @@ int CommandeNote::executer(Contexte& c) const
         phrase += (phrase.empty() ? "" : " ") + mot;
     const auto maintenant = c.horloge();
     const auto analyse = analyser(phrase, maintenant);
-    const std::optional<Instant> due = dans_ ? std::optional<Instant>{maintenant + lire_duree(*dans_)} : analyse.due_at;
+    const auto due = echeance_ ? echeance_ : analyse.due_at;
     MoteurRappels moteur{*c.store, c.horloge};
     const auto r = moteur.creer(analyse.body, {}, due, niveau_);
-    c.sortie << r.id << "  " << r.kind << "  " << r.status << "  " << r.due_at.value_or("sans heure") << "  " << r.body
-             << '\n';
+    c.sortie << r.id << "  " << r.kind << "  " << r.status << "  " << r.due_at.value_or("sans heure") << "  "
+             << affichable(r.body) << '\n';
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Commande.h"
+#include "core/record/Temps.h"
 
 #include <optional>
 #include <vector>
@@ -12,13 +13,14 @@ namespace zeltra
 class CommandeNote : public Commande
 {
 public:
-    explicit CommandeNote(CLI::App& parent);
+    CommandeNote(CLI::App& parent, Horloge horloge);
     int executer(Contexte& contexte) const override;
 
 private:
     std::vector<std::string> mots_;
-    std::optional<std::string> dans_;
+    std::optional<Instant> echeance_;
     std::string niveau_ = "normal";
+    Horloge horloge_;
 };
 
 } // namespace zeltra

@@ -19,10 +19,10 @@ int CommandeSupprimer::executer(Contexte& c) const
     MoteurRappels moteur{*c.store, c.horloge};
     try {
         const auto r = moteur.supprimer(id_);
-        c.sortie << r.id << " supprimé — " << utf8::premiers_caracteres(r.body, 60) << '\n';
+        c.sortie << affichable(r.id) << " supprimé — " << affichable(utf8::premiers_caracteres(r.body, 60)) << '\n';
         return 0;
     } catch (const RappelInconnu&) {
-        c.sortie << "rappel inconnu : " << id_ << '\n';
+        c.sortie << "rappel inconnu : " << affichable(id_) << '\n';
         return 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "cli/commandes/CommandeTerminer.h"
 
+#include "cli/TexteConsole.h"
 #include "core/engine/MoteurRappels.h"
 #include "core/errors/RappelInconnu.h"
 
@@ -16,10 +17,10 @@ int CommandeTerminer::executer(Contexte& c) const
     MoteurRappels moteur{*c.store, c.horloge};
     try {
         const auto r = moteur.terminer(id_);
-        c.sortie << r.id << " → " << r.status << '\n';
+        c.sortie << affichable(r.id) << " → " << r.status << '\n';
         return 0;
     } catch (const RappelInconnu&) {
-        c.sortie << "rappel inconnu : " << id_ << '\n';
+        c.sortie << "rappel inconnu : " << affichable(id_) << '\n';
         return 1;
     }
 }
