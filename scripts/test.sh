@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Configured every time, so that a build folder made before the preset last
+# changed still gets its settings (warnings as errors among them).
+cmake --preset default >/dev/null
 bash scripts/build.sh
 # Fuzzing, bounded: the parser and the ISO time reader under ASan and UBSan.
 # New inputs go to a scratch corpus; any crash or sanitizer report fails here.

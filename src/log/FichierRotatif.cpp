@@ -1,5 +1,6 @@
 #include "log/FichierRotatif.h"
 
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -34,7 +35,12 @@ void FichierRotatif::flush_()
 
 fs::path FichierRotatif::sauvegarde(std::size_t numero) const
 {
-    return fs::path(fichier_) += "." + std::to_string(numero);
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in
+    // `"." + std::string` (-Wrestrict).
+    fs::path nom = fichier_;
+    nom += '.';
+    nom += std::to_string(numero);
+    return nom;
 }
 
 void FichierRotatif::tourner()

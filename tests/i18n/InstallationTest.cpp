@@ -18,7 +18,10 @@ namespace
 
 std::string executer(const std::filesystem::path& programme, const std::string& code, const std::string& cle)
 {
-    const std::string commande = "'" + programme.string() + "' " + code + " " + cle;
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in `"'" + std::string`.
+    std::string commande = "'";
+    commande += programme.string();
+    commande += "' " + code + " " + cle;
     std::unique_ptr<FILE, int (*)(FILE*)> flux(::popen(commande.c_str(), "r"), ::pclose);
     std::string sortie;
     std::array<char, 256> bloc{};
