@@ -1,5 +1,7 @@
 #include "cli/LigneDeCommande.h"
+#include "i18n/Traduction.h"
 #include "platform/Allocateur.h"
+#include "platform/Programme.h"
 
 #include <fcntl.h>
 #include <iostream>
@@ -29,5 +31,7 @@ int main(int argc, char** argv)
 {
     zeltra::regler_allocateur();
     garantir_flux();
+    if (const auto dossier = zeltra::dossier_programme())
+        zeltra::lire_messages_installes(*dossier);
     return zeltra::LigneDeCommande{std::cout, std::cerr}.executer(argc, argv);
 }

@@ -4,14 +4,18 @@
 #include "app/Application.h"
 #include "cli/MessageBaseIllisible.h"
 #include "core/errors/BaseIllisible.h"
+#include "i18n/Traduction.h"
 #include "platform/Allocateur.h"
 #include "platform/Plateforme.h"
+#include "platform/Programme.h"
 
 #include <iostream>
 
 int main(int argc, char** argv)
 {
     zeltra::regler_allocateur();
+    if (const auto dossier = zeltra::dossier_programme())
+        zeltra::lire_messages_installes(*dossier);
     try {
         zeltra::Application application;
         return application.run(argc, argv);

@@ -69,21 +69,35 @@ std::shared_ptr<const TableMessages> Catalogue::charger(std::string_view code) c
 {
     if (!est_code_de_fichier(code))
         return table_vide();
+    LecteurMessages lecteur;
+    std::size_t generation = 0;
     {
         const std::scoped_lock verrou(mutex_);
         if (const auto trouve = tables_.find(code); trouve != tables_.end())
             return trouve->second;
+        lecteur = lecteur_;
+        generation = generation_;
     }
     // Read outside the lock: two threads may both read a file, and either equal table is kept.
     auto table = std::make_shared<const TableMessages>();
     try {
-        if (const auto contenu = lecteur_(std::string(code)))
+        if (const auto contenu = lecteur(std::string(code)))
             table = std::make_shared<const TableMessages>(analyser(*contenu));
     } catch (...) {
         // An unreadable file leaves the language empty; lookups fall back.
     }
     const std::scoped_lock verrou(mutex_);
+    if (generation != generation_)
+        return table;
     return tables_.try_emplace(std::string(code), std::move(table)).first->second;
+}
+
+void Catalogue::changer_lecteur(LecteurMessages lecteur)
+{
+    const std::scoped_lock verrou(mutex_);
+    lecteur_ = std::move(lecteur);
+    ++generation_;
+    tables_.clear();
 }
 
 std::string Catalogue::texte(std::string_view cle) const

@@ -3,6 +3,7 @@
 #include "i18n/Langue.h"
 #include "i18n/ParametreMessage.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -39,6 +40,10 @@ public:
     // Reads "<code>.json" from `dossier`.
     static LecteurMessages depuis_dossier(std::filesystem::path dossier);
 
+    // Reads from `lecteur` from now on: every table is read again on its next
+    // request; tables already handed out stay valid.
+    void changer_lecteur(LecteurMessages lecteur);
+
     // The text of `cle` in the current language, else in English, else the key itself.
     std::string t(std::string_view cle) const;
     // The same text with its placeholders filled; the unformatted text when they do not match.
@@ -59,6 +64,8 @@ private:
     std::string texte(std::string_view cle) const;
 
     LecteurMessages lecteur_;
+    // Counts the readers, so that a read begun with a former one is not kept.
+    std::size_t generation_ = 0;
     mutable std::mutex mutex_;
     mutable std::map<std::string, std::shared_ptr<const TableMessages>, std::less<>> tables_;
     std::string langue_ = LANGUE_DEFAUT;

@@ -1,7 +1,6 @@
 #include "i18n/Traduction.h"
 
 #include "i18n/MessagesIntegres.h"
-#include "platform/Programme.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,16 +11,10 @@ namespace zeltra
 namespace
 {
 
-// The installed folder of message files, found from the program's own place so
-// that an installation works wherever its prefix is.
-LecteurMessages lecteur_du_programme()
+// Until the program hands in its folder, and when nothing is installed there:
+// the program then works from its build tree.
+LecteurMessages lecteur_integre()
 {
-    if (const auto programme = dossier_programme()) {
-        const auto dossier = *programme / ZM_MESSAGES_DEPUIS_PROGRAMME;
-        std::error_code erreur;
-        if (std::filesystem::is_directory(dossier, erreur))
-            return Catalogue::depuis_dossier(dossier);
-    }
     return [](const std::string& code) -> std::optional<std::string> {
         if (const auto texte = messages_integres(code))
             return std::string(*texte);
@@ -32,7 +25,7 @@ LecteurMessages lecteur_du_programme()
 Catalogue& catalogue()
 {
     // Never destroyed: worker threads may still translate while the program exits.
-    static Catalogue* const instance = new Catalogue(lecteur_du_programme());
+    static Catalogue* const instance = new Catalogue(lecteur_integre());
     return *instance;
 }
 
@@ -66,6 +59,16 @@ void sur_changement(EcouteurLangue ecouteur)
 std::shared_ptr<const TableMessages> charger(std::string_view code)
 {
     return catalogue().charger(code);
+}
+
+void lire_messages_installes(const std::filesystem::path& dossier_programme)
+{
+    // Found from the program's own place, so that an installation works
+    // wherever its prefix is.
+    const auto dossier = dossier_programme / ZM_MESSAGES_DEPUIS_PROGRAMME;
+    std::error_code erreur;
+    if (std::filesystem::is_directory(dossier, erreur))
+        catalogue().changer_lecteur(Catalogue::depuis_dossier(dossier));
 }
 
 } // namespace zeltra

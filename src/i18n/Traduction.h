@@ -8,6 +8,7 @@
 #include "i18n/LangueSysteme.h"
 #include "i18n/ParametreMessage.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -22,5 +23,10 @@ std::string definir_langue(std::string_view code);
 std::string langue_courante();
 void sur_changement(EcouteurLangue ecouteur);
 std::shared_ptr<const TableMessages> charger(std::string_view code);
+
+// Reads the message files installed with the program whose executable lies in
+// `dossier_programme`, when that installation has them; else the copies built
+// into the program stay in use. Meant for start-up, before anything is shown.
+void lire_messages_installes(const std::filesystem::path& dossier_programme);
 
 } // namespace zeltra

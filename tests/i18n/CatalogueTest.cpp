@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -106,6 +107,41 @@ TEST_F(CatalogueTest, LitChaqueFichierUneSeuleFoisParProcessus)
     EXPECT_EQ(catalogue_.t("commun"), "común");
     ecrire("es.json", R"({"commun": "cambiado"})");
     EXPECT_EQ(catalogue_.t("commun"), "común");
+}
+
+TEST_F(CatalogueTest, UnNouveauLecteurRelitChaqueTableSansInvaliderCellesDejaRendues)
+{
+    catalogue_.definir_langue("fr");
+    EXPECT_EQ(catalogue_.t("commun"), "commun");
+    const auto ancienne = catalogue_.charger("fr");
+
+    catalogue_.changer_lecteur([](const std::string& code) -> std::optional<std::string> {
+        if (code == "fr")
+            return R"({"commun": "installé"})";
+        return std::nullopt;
+    });
+    EXPECT_EQ(catalogue_.t("commun"), "installé");
+    EXPECT_EQ(catalogue_.t("seul_en"), "seul_en");
+    EXPECT_EQ(ancienne->at("commun"), "commun");
+}
+
+TEST_F(CatalogueTest, UneLectureCommenceeAvantLeChangementDeLecteurNEstPasGardee)
+{
+    std::promise<void> commencee;
+    std::promise<void> reprendre;
+    Catalogue catalogue(
+        [&, attente = reprendre.get_future().share()](const std::string&) -> std::optional<std::string> {
+            commencee.set_value();
+            attente.wait();
+            return R"({"commun": "ancien"})";
+        });
+    std::thread lent([&catalogue] { catalogue.charger("en"); });
+    commencee.get_future().wait();
+    catalogue.changer_lecteur(
+        [](const std::string&) -> std::optional<std::string> { return R"({"commun": "nouveau"})"; });
+    reprendre.set_value();
+    lent.join();
+    EXPECT_EQ(catalogue.t("commun"), "nouveau");
 }
 
 TEST_F(CatalogueTest, UnCodeQuiNEstPasUnNomDeLangueNeLitAucunFichier)
