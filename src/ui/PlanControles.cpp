@@ -87,7 +87,12 @@ QString PlanControles::decrire() const
             if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisible() ||
                 w->window() != fenetre)
                 continue;
-            plan += ligne(w->objectName(), QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), rappel_de(*w), texte_de(*w));
+            // Only the part a click can reach: a row scrolled out of view is not there.
+            const QRect visible = w->visibleRegion().boundingRect();
+            if (visible.isEmpty())
+                continue;
+            plan += ligne(w->objectName(), QRect(w->mapToGlobal(visible.topLeft()), visible.size()), rappel_de(*w),
+                          texte_de(*w));
         }
     }
     return plan;

@@ -130,13 +130,13 @@ TEST_F(NoteTest, ReturnSubmitsTrimmedTextShiftReturnBreaksTheLine)
 TEST_F(NoteTest, EmptyOrBlankEntryShowsTheHintAndCallsNothing)
 {
     touche(Qt::Key_Return); // placeholder showing
-    EXPECT_EQ(statut->text(), q(t("memo.vide")));
+    EXPECT_EQ(statut->message(), q(t("memo.vide")));
     EXPECT_EQ(statut->couleur(), VERT);
     QTest::keyClicks(champ, "   ");
     touche(Qt::Key_Return);
     cliquer(note.element("btn_valider"));
     EXPECT_TRUE(note.appels.empty());
-    EXPECT_EQ(statut->text(), q(t("memo.vide")));
+    EXPECT_EQ(statut->message(), q(t("memo.vide")));
 }
 
 TEST_F(NoteTest, EscapeControlAAndThePlaceholderRules)
@@ -391,10 +391,10 @@ TEST_F(NoteTest, StatusLineShowsTheNewestMessageThenClears)
 {
     note->confirmer("first", 5000);
     note->confirmer("second", 80);
-    EXPECT_EQ(statut->text(), "second");
+    EXPECT_EQ(statut->message(), "second");
     EXPECT_EQ(statut->couleur(), VERT);
     attendre(300);
-    EXPECT_EQ(statut->text(), "");
+    EXPECT_EQ(statut->message(), "");
     EXPECT_EQ(statut->couleur(), ENCRE_DOUCE);
 }
 
@@ -405,10 +405,10 @@ TEST_F(NoteTest, ListeningIndicatorOwnsStripMicrophoneAndStatusLine)
     note->ecoute(true);
     EXPECT_EQ(bande->couleur(), BLEU);
     EXPECT_EQ(micro->couleur(), ROUGE);
-    EXPECT_EQ(statut->text(), q(t("micro.ecoute")));
+    EXPECT_EQ(statut->message(), q(t("micro.ecoute")));
     EXPECT_EQ(statut->couleur(), ECOUTE);
     attendre(200); // the earlier clear was cancelled
-    EXPECT_EQ(statut->text(), q(t("micro.ecoute")));
+    EXPECT_EQ(statut->message(), q(t("micro.ecoute")));
 
     // Urgency changes are ignored while listening.
     note->afficher({rappel("u", "now", "active", maintenant_utc() - 1min, "urgent")}, {}, {});
@@ -416,11 +416,11 @@ TEST_F(NoteTest, ListeningIndicatorOwnsStripMicrophoneAndStatusLine)
     EXPECT_EQ(bande->couleur(), BLEU);
 
     note->ecoute(true, "Transcribing…");
-    EXPECT_EQ(statut->text(), QString::fromUtf8("Transcribing…"));
+    EXPECT_EQ(statut->message(), QString::fromUtf8("Transcribing…"));
     note->ecoute(false);
     EXPECT_EQ(bande->couleur(), PAPIER_HAUT);
     EXPECT_EQ(micro->couleur(), ENCRE_DOUCE);
-    EXPECT_EQ(statut->text(), "");
+    EXPECT_EQ(statut->message(), "");
     EXPECT_EQ(statut->couleur(), ENCRE_DOUCE);
 }
 
@@ -458,6 +458,7 @@ TEST_F(NoteTest, TimeWindowRefusesAnInvalidTimeAndSnoozesToAValidOne)
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         menu->actions().back()->trigger();
         menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         return note->findChild<FenetreHeure*>();
     };
     QPointer<FenetreHeure> fenetre = ouvrir();
@@ -687,4 +688,56 @@ TEST_F(NoteTest, AFailingCallbackIsReportedAndTheNoteGoesOn)
     EXPECT_EQ(rapports, (std::vector<std::string>{"store gone"}));
     QTest::keyClicks(saisie, "y");
     EXPECT_EQ(saisie->toPlainText(), "y");
+}
+
+TEST_F(NoteTest, AConfirmationTooLongForOneLineKeepsItsMomentWhole)
+{
+    note->resize(330, 470);
+    note->show();
+    attendre(0);
+    const std::string quand = "Monday, December 21 at 14:00";
+    const std::string message = "Reminder set for " + quand + ": call the bank about the loan for the new house";
+    note->confirmer(message, 5000);
+    const QStringList lignes = statut->text().split('\n');
+    EXPECT_EQ(lignes.size(), 2);
+    EXPECT_TRUE(statut->text().simplified().contains(q(quand))) << statut->text().toStdString();
+    EXPECT_EQ(statut->message(), q(message));
+    for (const auto& ligne : lignes)
+        EXPECT_LE(statut->fontMetrics().horizontalAdvance(ligne), statut->contentsRect().width());
+
+    // Whatever the length, two lines and no more: the end gives way.
+    note->confirmer(message + std::string(40, '.') + " and more words than can ever fit here", 5000);
+    EXPECT_EQ(statut->text().split('\n').size(), 2);
+    EXPECT_TRUE(statut->text().endsWith(QString::fromUtf8("…")));
+    note->hide();
+}
+
+TEST_F(NoteTest, TheScrollbarTellsTheWholeLengthOfALongListFromTheStart)
+{
+    note->resize(330, 470);
+    note->show();
+    auto* defilement = note.element<ListeNote>("defilement");
+    auto* barre = defilement->verticalScrollBar();
+    std::vector<Rappel> a_venir;
+    std::vector<Rappel> notes;
+    for (int i = 0; i < 100; ++i) {
+        a_venir.push_back(rappel("s" + std::to_string(i), "call someone about thing number " + std::to_string(i),
+                                 "scheduled", maintenant_utc() + std::chrono::hours{i + 1}));
+        notes.push_back(note_sans_heure("n" + std::to_string(i), i % 3 == 0 ? "a much longer note that takes two "
+                                                                              "lines or more once it wraps"
+                                                                            : "short note"));
+    }
+    note->afficher({}, a_venir, notes);
+    attendre(0);
+    ASSERT_GT(defilement->en_attente(), 0u);
+    const int au_depart = barre->maximum();
+    for (int tour = 0; tour < 40 && defilement->en_attente() > 0; ++tour) {
+        barre->setValue(barre->maximum());
+        attendre(0);
+    }
+    ASSERT_EQ(defilement->en_attente(), 0u);
+    attendre(50); // the last rows shown and laid out
+    const int a_la_fin = barre->maximum();
+    EXPECT_NEAR(au_depart, a_la_fin, a_la_fin / 10) << "estimated " << au_depart << ", built " << a_la_fin;
+    note->hide();
 }

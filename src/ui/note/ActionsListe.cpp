@@ -28,12 +28,13 @@ void ajouter_actions_ligne(QBoxLayout* rangee, QWidget* parent, const Rappel& ra
         },
         polices.petite, fond);
     crayon->setObjectName("crayon");
-    auto* poubelle = new BoutonPlat(parent, QString::fromUtf8("🗑"), couleurs::ENCRE_DOUCE, {}, polices.petite, fond);
+    // The bin's glyph is drawn with thin strokes: a size up keeps it as plain as the pencil.
+    auto* poubelle = new BoutonPlat(parent, QString::fromUtf8("🗑"), couleurs::ENCRE_DOUCE, {}, polices.titre, fond);
     poubelle->setObjectName("poubelle");
     // Wide enough from the start for the armed label: arming must not slide
     // the bin under the pointer, nor the pencil under the bin.
     poubelle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    poubelle->setFixedWidth(largeur_poubelle(polices.petite));
+    poubelle->setFixedWidth(largeur_poubelle(polices.titre));
     // The bin hands itself over so the armed state can show on it.
     poubelle->definir_commande([supprimer = actions.supprimer, id = rappel.id, poubelle] {
         if (supprimer)

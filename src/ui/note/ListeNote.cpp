@@ -89,6 +89,8 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     pile_->addWidget(reserve_);
     pile_->addStretch(1);
     hauteur_en_attente_ = 0;
+    estime_construit_ = 0;
+    reel_construit_ = 0;
     for (auto& e : elements_) {
         e.hauteur = hauteur_estimee(e);
         hauteur_en_attente_ += e.hauteur;
@@ -142,13 +144,24 @@ void ListeNote::construire(std::size_t nombre)
             break;
         }
         }
+        // Rows added to a list already shown stay hidden until the event
+        // loop shows them: only those measured now calibrate the estimate.
+        QLayoutItem* construit = pile_->itemAt(rang);
+        if (!construit->isEmpty()) {
+            const int largeur = std::max(1, viewport()->width());
+            reel_construit_ +=
+                construit->hasHeightForWidth() ? construit->heightForWidth(largeur) : construit->sizeHint().height();
+            estime_construit_ += e.hauteur;
+        }
     }
     ajuster_reserve();
 }
 
 void ListeNote::ajuster_reserve()
 {
-    reserve_->setFixedHeight(en_attente() > 0 ? std::max(0, hauteur_en_attente_) : 0);
+    // The estimates, scaled by what the rows built so far really take.
+    const double echelle = estime_construit_ > 0 ? static_cast<double>(reel_construit_) / estime_construit_ : 1.0;
+    reserve_->setFixedHeight(en_attente() > 0 ? static_cast<int>(hauteur_en_attente_ * echelle) : 0);
 }
 
 int ListeNote::hauteur_estimee(const Element& e) const

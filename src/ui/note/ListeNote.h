@@ -69,6 +69,9 @@ private:
     int largeur_ = 0;
     // Estimated heights of the elements not built yet, summed.
     int hauteur_en_attente_ = 0;
+    // Estimated and real heights of the rows measured once built: how far off the estimate is.
+    int estime_construit_ = 0;
+    int reel_construit_ = 0;
 };
 
 } // namespace zeltra

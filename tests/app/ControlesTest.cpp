@@ -1,0 +1,305 @@
+// Every control of the running program clicked as a user would: the real
+// executable on its own X server with openbox (avec-x.sh), real X events
+// from xdotool, its controls found through the plan file it keeps when
+// asked, outcomes read from the store, the log and the X server.
+#include "app/support/NoteReelle.h"
+#include "support/Enfant.h"
+#include "support/LectureFichier.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <tuple>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using zeltra::test::attendre_que;
+using zeltra::test::Controle;
+using zeltra::test::shell;
+
+namespace
+{
+
+constexpr const char* ARME = "Delete?";
+constexpr const char* POUBELLE = "🗑";
+
+// The X window of the program named so, as xdotool numbers it.
+std::string fenetre_x(const zeltra::test::NoteReelle& note, const std::string& titre)
+{
+    const auto sortie =
+        shell("xdotool search --all --pid " + std::to_string(note.pid()) + " --name '^" + titre + "$'").first;
+    return sortie.substr(0, sortie.find('\n'));
+}
+
+// Its place on the screen as the X server has it.
+std::pair<int, int> position_x(const std::string& fenetre)
+{
+    const auto sortie = shell("xwininfo -id " + fenetre).first;
+    auto valeur = [&](const std::string& cle) {
+        const auto ou = sortie.find(cle);
+        return ou == std::string::npos ? -1 : std::stoi(sortie.substr(ou + cle.size()));
+    };
+    return {valeur("Absolute upper-left X:"), valeur("Absolute upper-left Y:")};
+}
+
+void glisser(const Controle& de, int dx, int dy)
+{
+    const int x = de.centre_x();
+    const int y = de.centre_y();
+    std::string commande = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1";
+    for (int i = 1; i <= 4; ++i)
+        commande += " mousemove " + std::to_string(x + dx * i / 4) + " " + std::to_string(y + dy * i / 4);
+    shell(commande + " mouseup 1");
+}
+
+class ControlesTest : public ::testing::Test
+{
+protected:
+    zeltra::test::NoteReelle note;
+
+    bool statut(const std::string& texte, const std::string& attendu) const
+    {
+        return attendre_que([&] { return note.ligne_de(texte).find(attendu) != std::string::npos; });
+    }
+    // Waits for the open menu's items.
+    std::vector<Controle> menu(std::size_t nombre) const
+    {
+        std::vector<Controle> actions;
+        attendre_que([&] { return (actions = note.actions()).size() == nombre; });
+        return actions;
+    }
+};
+
+} // namespace
+
+TEST_F(ControlesTest, EachSnoozeChoiceAndTheTimeWindowThenTheNoteGoesOnRinging)
+{
+    note.demarrer();
+    for (const char* corps : {"first", "second", "third", "fourth", "fifth", "sixth"})
+        ASSERT_EQ(note.zm(std::string("note ") + corps + " --dans 1s").second, 0);
+    ASSERT_TRUE(attendre_que([&] { return note.zm("liste").first.find("scheduled") == std::string::npos; }));
+    // The reminder of the topmost card in view.
+    auto en_haut = [&] {
+        std::optional<Controle> c;
+        attendre_que([&] { return (c = note.controle("reporter")).has_value(); });
+        return c ? c->rappel : std::string();
+    };
+
+    // The four durations, one reminder each: the menu's click, the store,
+    // the repaint and the note's return all run through without harm.
+    const int secondes[] = {300, 600, 1800, 3600};
+    for (int i = 0; i < 4; ++i) {
+        const auto id = en_haut();
+        ASSERT_FALSE(id.empty()) << note.journal();
+        note.cliquer("reporter", id);
+        const auto actions = menu(5);
+        ASSERT_EQ(actions.size(), 5u) << zeltra::test::lire_fichier(note.dossier / "plan");
+        if (i == 0)
+            note.capture("menu-report");
+        note.cliquer(actions[i]);
+        EXPECT_TRUE(statut(id, "snoozed")) << note.ligne_de(id);
+        EXPECT_TRUE(attendre_que(
+            [&] { return note.journal_contient("reporté " + id + " de " + std::to_string(secondes[i]) + " s"); }));
+        ASSERT_TRUE(note.en_vie()) << note.journal();
+    }
+
+    // At a set time: the window comes above the note, with the keyboard.
+    const auto id = en_haut();
+    note.cliquer("reporter", id);
+    note.cliquer(menu(5).at(4));
+    ASSERT_TRUE(attendre_que([&] { return note.controle("champ_heure").has_value(); }));
+    std::this_thread::sleep_for(300ms); // the window manager maps and focuses it
+    note.capture("fenetre-heure");
+    const auto fenetre = fenetre_x(note, "Snooze until.*");
+    ASSERT_FALSE(fenetre.empty());
+    const auto pile = shell("xprop -root _NET_CLIENT_LIST_STACKING").first;
+    const auto rang = [&](const std::string& x) {
+        char hexa[32];
+        std::snprintf(hexa, sizeof hexa, "0x%lx", std::stoul(x));
+        return pile.find(hexa);
+    };
+    EXPECT_NE(rang(fenetre), std::string::npos) << pile;
+    EXPECT_GT(rang(fenetre), rang(fenetre_x(note, "Zeltra Memo"))) << pile;
+    EXPECT_EQ(shell("xprop -id " + fenetre + " _NET_WM_ALLOWED_ACTIONS").first.find("MAXIMIZE"), std::string::npos);
+    shell("xdotool key ctrl+a type 25");
+    shell("xdotool key Return");
+    EXPECT_TRUE(attendre_que([&] {
+        const auto erreur = note.controle("erreur_heure");
+        return erreur && !erreur->texte.empty();
+    }));
+    note.capture("fenetre-heure-erreur");
+    shell("xdotool key ctrl+a type 23:59");
+    shell("xdotool key Return");
+    EXPECT_TRUE(statut(id, "snoozed")) << note.ligne_de(id);
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("champ_heure"); }));
+
+    // Cancel and Escape close it and change nothing.
+    const auto garde = en_haut();
+    note.cliquer("reporter", garde);
+    note.cliquer(menu(5).at(4));
+    note.cliquer("annuler_heure");
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("champ_heure"); }));
+    note.cliquer("reporter", garde);
+    note.cliquer(menu(5).at(4));
+    ASSERT_TRUE(attendre_que([&] { return note.controle("champ_heure").has_value(); }));
+    std::this_thread::sleep_for(300ms);
+    shell("xdotool key Escape");
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("champ_heure"); }));
+    EXPECT_NE(note.ligne_de(garde).find("active"), std::string::npos);
+
+    // Still ringing what falls due, and done ends one.
+    ASSERT_EQ(note.zm("note later --dans 2s").second, 0);
+    EXPECT_TRUE(attendre_que([&] { return note.controle("termine", note.id_de("later")).has_value(); }))
+        << note.journal();
+    note.cliquer("termine", garde);
+    EXPECT_TRUE(statut(garde, "done"));
+    EXPECT_TRUE(note.en_vie());
+    EXPECT_EQ(note.journal().find("CRITICAL"), std::string::npos) << note.journal();
+}
+
+TEST_F(ControlesTest, EditCancelSaveAndDeleteInTwoClicksWithNothingMovingUnderThePointer)
+{
+    ASSERT_EQ(note.zm("note buy milk").second, 0);
+    ASSERT_EQ(note.zm("note dentist --dans 3h").second, 0);
+    note.demarrer();
+    const auto lait = note.id_de("buy milk");
+    const auto dentiste = note.id_de("dentist");
+
+    // The pencil puts the sentence back; Return saves the new one.
+    note.cliquer("crayon", lait);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("lbl_edition").has_value(); }));
+    shell("xdotool key ctrl+a type --delay 15 'buy oat milk'");
+    shell("xdotool key Return");
+    EXPECT_TRUE(attendre_que([&] { return !note.ligne_de("buy oat milk").empty(); })) << note.zm("liste").first;
+    EXPECT_EQ(note.id_de("buy oat milk"), lait);
+
+    // Cancel leaves it as it was.
+    note.cliquer("crayon", dentiste);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("btn_annuler_edition").has_value(); }));
+    note.cliquer("btn_annuler_edition");
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("lbl_edition"); }));
+    EXPECT_NE(note.ligne_de("dentist").find("scheduled"), std::string::npos);
+
+    // The save button takes the typed sentence.
+    note.cliquer("saisie");
+    shell("xdotool type --delay 15 'water the plants'");
+    note.cliquer("btn_valider");
+    EXPECT_TRUE(attendre_que([&] { return !note.ligne_de("water the plants").empty(); }));
+
+    // One click arms the bin without moving it or the pencil; it runs out.
+    note.capture("liste");
+    const auto crayon = *note.controle("crayon", dentiste);
+    const auto bin = note.cliquer("poubelle", dentiste);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("poubelle", dentiste)->texte == ARME; }));
+    note.capture("suppression-armee");
+    const auto armee = *note.controle("poubelle", dentiste);
+    const auto crayon_arme = *note.controle("crayon", dentiste);
+    EXPECT_EQ(std::tie(armee.x, armee.y, armee.largeur), std::tie(bin.x, bin.y, bin.largeur));
+    EXPECT_EQ(std::tie(crayon_arme.x, crayon_arme.largeur), std::tie(crayon.x, crayon.largeur));
+    EXPECT_LE(crayon_arme.x + crayon_arme.largeur, armee.x);
+    EXPECT_TRUE(attendre_que([&] { return note.controle("poubelle", dentiste)->texte == POUBELLE; }, 8s));
+    EXPECT_FALSE(note.ligne_de("dentist").empty());
+
+    // Two clicks delete.
+    note.cliquer("poubelle", dentiste);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("poubelle", dentiste)->texte == ARME; }));
+    note.cliquer("poubelle", dentiste);
+    EXPECT_TRUE(attendre_que([&] { return note.ligne_de("dentist").empty(); }));
+    EXPECT_TRUE(note.en_vie());
+}
+
+TEST_F(ControlesTest, BottomBarButtonsAndTheNoteMovedAndResizedByHand)
+{
+    note.demarrer();
+    const auto fenetre = fenetre_x(note, "Zeltra Memo");
+    note.capture("note");
+
+    // The microphone has no dictation to start yet: nothing breaks.
+    note.cliquer("micro");
+    note.cliquer("parametres");
+    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("paramètres demandés (onglet 0)"); }));
+
+    // Moved by its strip, resized by its grip: the corner stays where it was.
+    const auto debut = *note.controle("pinola");
+    glisser(*note.controle("bande"), -150, 80);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("pinola")->x == debut.x - 150; }));
+    const auto deplacee = position_x(fenetre);
+    glisser(*note.controle("poignee"), 60, 40);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("pinola")->largeur == debut.largeur + 60; }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(position_x(fenetre), deplacee);
+    const auto apres = *note.controle("pinola");
+    EXPECT_EQ(apres.x, debut.x - 150);
+    EXPECT_EQ(apres.y, debut.y + 80);
+    EXPECT_EQ(apres.hauteur, debut.hauteur + 40);
+
+    // Hidden by its button, back on request.
+    note.cliquer("masquer");
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("saisie"); }));
+    EXPECT_TRUE(note.journal_contient("masqué (l'application continue"));
+    EXPECT_EQ(note.zm("afficher").second, 0);
+    EXPECT_TRUE(attendre_que([&] { return note.controle("saisie").has_value(); }));
+    EXPECT_TRUE(note.en_vie());
+    EXPECT_EQ(note.journal().find("erreur"), std::string::npos) << note.journal();
+}
+
+TEST_F(ControlesTest, EveryTrayItemDoesItsWork)
+{
+    // The browser is a program of the test's own that writes down what it was asked to open.
+    const auto bin = note.dossier / "bin";
+    fs::create_directories(bin);
+    const auto demande = note.dossier / "ouvert";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" > '" << demande.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    ::setenv("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str(), 1);
+
+    // Qt speaks the XEmbed tray protocol to trayer only without a session bus.
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    zeltra::test::Enfant trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
+                                 "32", "--SetDockType", "true", "--expand", "false"});
+    ASSERT_TRUE(attendre_que(
+        [&] { return !shell("xdotool search --onlyvisible --pid " + std::to_string(trayer.pid())).first.empty(); }));
+    note.demarrer();
+    std::string icone;
+    ASSERT_TRUE(attendre_que([&] {
+        const auto fenetres = shell("for w in $(xdotool search --onlyvisible --pid " + std::to_string(note.pid()) +
+                                    "); do eval $(xdotool getwindowgeometry --shell $w);"
+                                    " [ $WIDTH -le 64 ] && echo $w; done")
+                                  .first;
+        icone = fenetres.substr(0, fenetres.find('\n'));
+        return !icone.empty();
+    })) << note.journal();
+
+    // Show, hide, new, settings, site, about, quit: the menu's order.
+    auto choisir = [&](std::size_t rang) {
+        shell("xdotool mousemove --window " + icone + " 8 8 click 3");
+        const auto actions = menu(7);
+        ASSERT_EQ(actions.size(), 7u);
+        note.cliquer(actions[rang]);
+    };
+    choisir(1);
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("saisie"); }));
+    choisir(0);
+    EXPECT_TRUE(attendre_que([&] { return note.controle("saisie").has_value(); }));
+    choisir(1);
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("saisie"); }));
+    choisir(2);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("saisie").has_value(); }));
+    std::this_thread::sleep_for(300ms);
+    shell("xdotool type --delay 15 'from the tray'");
+    shell("xdotool key Return");
+    EXPECT_TRUE(attendre_que([&] { return !note.ligne_de("from the tray").empty(); })) << note.journal();
+    choisir(3);
+    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("paramètres demandés (onglet 0)"); }));
+    choisir(4);
+    EXPECT_TRUE(attendre_que([&] { return fs::exists(demande); }));
+    EXPECT_NE(zeltra::test::lire_fichier(demande).find("http"), std::string::npos);
+    choisir(5);
+    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("paramètres demandés (onglet 4)"); }));
+    choisir(6);
+    EXPECT_EQ(note.fin(), 0) << note.journal();
+    EXPECT_TRUE(note.journal_contient("quitter (demandé par l'utilisateur)"));
+}

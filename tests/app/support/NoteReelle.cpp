@@ -1,0 +1,216 @@
+#include "app/support/NoteReelle.h"
+
+#include "support/LectureFichier.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace zeltra::test
+{
+namespace
+{
+
+std::string executable()
+{
+    const char* exe = std::getenv("ZM_EXECUTABLE");
+    if (exe == nullptr)
+        throw std::runtime_error("ZM_EXECUTABLE is not set");
+    return exe;
+}
+
+std::vector<std::string> champs(const std::string& ligne)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream flux(ligne);
+    while (std::getline(flux, part, '\t'))
+        parts.push_back(part);
+    return parts;
+}
+
+} // namespace
+
+bool attendre_que(const std::function<bool()>& condition, std::chrono::milliseconds delai)
+{
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (std::chrono::steady_clock::now() < fin) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+std::pair<std::string, int> shell(const std::string& commande)
+{
+    FILE* flux = ::popen((commande + " 2>&1").c_str(), "r");
+    if (flux == nullptr)
+        return {"", -1};
+    std::string sortie;
+    std::array<char, 512> tampon{};
+    while (std::fgets(tampon.data(), tampon.size(), flux) != nullptr)
+        sortie += tampon.data();
+    return {sortie, WEXITSTATUS(::pclose(flux))};
+}
+
+NoteReelle::NoteReelle()
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        throw std::runtime_error("run through avec-x.sh");
+    ::setenv("HOME", (dossier / "home").c_str(), 1);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "LANGUAGE", "LC_ALL"})
+        ::unsetenv(variable);
+    ::setenv("LANG", "en_US.UTF-8", 1);
+}
+
+NoteReelle::~NoteReelle()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+void NoteReelle::demarrer()
+{
+    const std::string plan = (dossier / "plan").string();
+    pid_ = ::fork();
+    if (pid_ < 0)
+        throw std::runtime_error("fork");
+    if (pid_ == 0) {
+        ::setenv("ZM_PLAN_CONTROLES", plan.c_str(), 1);
+        const std::string exe = executable();
+        ::execl(exe.c_str(), exe.c_str(), "run", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (!attendre_que([this] { return journal_contient("INFO pinola: prêt") && controle("saisie"); }))
+        throw std::runtime_error("the note did not start:\n" + journal());
+}
+
+int NoteReelle::fin(std::chrono::milliseconds delai)
+{
+    int statut = -1;
+    const bool fini = attendre_que([&] { return ::waitpid(pid_, &statut, WNOHANG) == pid_; }, delai);
+    if (fini)
+        pid_ = -1;
+    return fini && WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
+}
+
+bool NoteReelle::en_vie() const
+{
+    int statut = 0;
+    return pid_ > 0 && ::waitpid(pid_, &statut, WNOHANG) == 0;
+}
+
+fs::path NoteReelle::etat() const
+{
+    return dossier / "home/.local/state/zeltra-memo";
+}
+
+std::string NoteReelle::journal() const
+{
+    return lire_fichier(etat() / "logs/zeltra-memo.log");
+}
+
+bool NoteReelle::journal_contient(const std::string& texte) const
+{
+    return journal().find(texte) != std::string::npos;
+}
+
+std::pair<std::string, int> NoteReelle::zm(const std::string& arguments) const
+{
+    return shell("'" + executable() + "' " + arguments);
+}
+
+std::string NoteReelle::ligne_de(const std::string& texte) const
+{
+    std::istringstream lignes(zm("liste").first);
+    for (std::string ligne; std::getline(lignes, ligne);) {
+        if (ligne.find(texte) != std::string::npos)
+            return ligne;
+    }
+    return {};
+}
+
+std::string NoteReelle::id_de(const std::string& texte) const
+{
+    const auto ligne = ligne_de(texte);
+    return ligne.substr(0, ligne.find(' '));
+}
+
+std::vector<Controle> NoteReelle::plan() const
+{
+    std::vector<Controle> controles;
+    std::istringstream lignes(lire_fichier(dossier / "plan"));
+    for (std::string ligne; std::getline(lignes, ligne);) {
+        const auto c = champs(ligne);
+        if (c.size() < 5)
+            continue;
+        controles.push_back({c[0], std::stoi(c[1]), std::stoi(c[2]), std::stoi(c[3]), std::stoi(c[4]),
+                             c.size() > 5 ? c[5] : "", c.size() > 6 ? c[6] : ""});
+    }
+    return controles;
+}
+
+std::optional<Controle> NoteReelle::controle(const std::string& nom, const std::string& rappel) const
+{
+    for (const auto& c : plan()) {
+        if (c.nom == nom && (rappel.empty() || c.rappel == rappel))
+            return c;
+    }
+    return std::nullopt;
+}
+
+Controle NoteReelle::cliquer(const std::string& nom, const std::string& rappel)
+{
+    std::optional<Controle> c;
+    if (!attendre_que([&] { return (c = controle(nom, rappel)).has_value(); }))
+        throw std::runtime_error("no control " + nom + " " + rappel + " shown");
+    cliquer(*c);
+    return *c;
+}
+
+void NoteReelle::cliquer(const Controle& c, int bouton) const
+{
+    shell("xdotool mousemove " + std::to_string(c.centre_x()) + " " + std::to_string(c.centre_y()) + " click " +
+          std::to_string(bouton));
+}
+
+std::vector<Controle> NoteReelle::actions() const
+{
+    std::vector<Controle> trouvees;
+    for (const auto& c : plan()) {
+        if (c.nom == "action")
+            trouvees.push_back(c);
+    }
+    return trouvees;
+}
+
+void NoteReelle::capture(const std::string& nom) const
+{
+    // A toolkit connection of the test's own, just to read the screen.
+    static int argc = 1;
+    static char programme[] = "capture";
+    static char* argv[] = {programme, nullptr};
+    static QGuiApplication application(argc, argv);
+    const fs::path dossier = ZM_ARTEFACTS;
+    fs::create_directories(dossier);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString((dossier / (nom + ".png")).string()));
+}
+
+} // namespace zeltra::test
