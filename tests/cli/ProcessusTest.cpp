@@ -41,9 +41,10 @@ Sortie lancer(const std::string& arguments)
     return {WEXITSTATUS(statut), texte};
 }
 
-// The program on a disk that is full past `octets`: no file may grow beyond
-// that size, and since SIGXFSZ is ignored the write fails as on a full disk.
-Sortie lancer_sur_disque_plein(std::vector<std::string> arguments, rlim_t octets)
+// The program started directly, its output and errors gathered. Under
+// `limite` no file may grow past that many bytes, and since SIGXFSZ is
+// ignored a write past it fails as on a full disk.
+Sortie lancer_directement(std::vector<std::string> arguments, rlim_t limite = RLIM_INFINITY)
 {
     const char* exe = std::getenv("ZM_EXECUTABLE");
     if (exe == nullptr)
@@ -62,8 +63,8 @@ Sortie lancer_sur_disque_plein(std::vector<std::string> arguments, rlim_t octets
         ::dup2(tube[1], STDERR_FILENO);
         ::close(tube[0]);
         ::close(tube[1]);
-        const rlimit limite{octets, octets};
-        ::setrlimit(RLIMIT_FSIZE, &limite);
+        const rlimit taille{limite, limite};
+        ::setrlimit(RLIMIT_FSIZE, &taille);
         ::signal(SIGXFSZ, SIG_IGN);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -131,7 +132,7 @@ TEST(Processus, AFullDiskLeavesNeitherBackupNorExportBehind)
     constexpr rlim_t PLEIN = 64 * 1024;
 
     const auto sauvegardes = home / ".local/share/zeltra-memo/backups";
-    const auto sauvegarde = lancer_sur_disque_plein({"sauvegarde"}, PLEIN);
+    const auto sauvegarde = lancer_directement({"sauvegarde"}, PLEIN);
     EXPECT_EQ(sauvegarde.statut, 1);
     EXPECT_TRUE(sauvegarde.texte.starts_with("sauvegarde impossible vers " + (sauvegardes / "pinola-").string()))
         << sauvegarde.texte;
@@ -142,7 +143,7 @@ TEST(Processus, AFullDiskLeavesNeitherBackupNorExportBehind)
     const auto cible = home / "export.json";
     std::ofstream(cible) << "export précédent";
     const auto avant = std::distance(fs::directory_iterator(home.chemin()), fs::directory_iterator{});
-    const auto exporte = lancer_sur_disque_plein({"export", cible.string()}, PLEIN);
+    const auto exporte = lancer_directement({"export", cible.string()}, PLEIN);
     EXPECT_EQ(exporte.statut, 1);
     EXPECT_TRUE(exporte.texte.starts_with("export impossible vers " + cible.string() + " : ")) << exporte.texte;
     EXPECT_EQ(zeltra::test::lire_fichier(cible), "export précédent");
@@ -152,4 +153,50 @@ TEST(Processus, AFullDiskLeavesNeitherBackupNorExportBehind)
     EXPECT_EQ(lancer("sauvegarde").statut, 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(sauvegardes), fs::directory_iterator{}), 1);
     EXPECT_EQ(lancer("export '" + cible.string() + "'").statut, 0);
+}
+
+TEST(Processus, ManyCommandLineWritersAtOnceAreAllStored)
+{
+    zeltra::test::RepertoireTemporaire home;
+    ::setenv("HOME", home.chemin().c_str(), 1);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        ::unsetenv(variable);
+    ASSERT_EQ(lancer("liste").statut, 0);
+
+    // Each writer runs its notes one after the other, as a script would; its
+    // refusals go to a file of its own.
+    constexpr int ECRIVAINS = 16;
+    constexpr int NOTES = 20;
+    std::vector<pid_t> ecrivains;
+    for (int e = 0; e < ECRIVAINS; ++e) {
+        const pid_t pid = ::fork();
+        ASSERT_NE(pid, -1);
+        if (pid == 0) {
+            {
+                std::ofstream refus(home / ("refus-" + std::to_string(e)));
+                for (int n = 0; n < NOTES; ++n) {
+                    const auto r =
+                        lancer_directement({"note", "écrivain " + std::to_string(e) + " note " + std::to_string(n)});
+                    if (r.statut != 0)
+                        refus << r.statut << ": " << r.texte;
+                }
+            } // closed, so written, before _exit
+            ::_exit(0);
+        }
+        ecrivains.push_back(pid);
+    }
+    for (const auto pid : ecrivains) {
+        int statut = -1;
+        ::waitpid(pid, &statut, 0);
+    }
+    for (int e = 0; e < ECRIVAINS; ++e)
+        EXPECT_EQ(zeltra::test::lire_fichier(home / ("refus-" + std::to_string(e))), "") << "writer " << e;
+
+    const auto liste = lancer("liste").texte;
+    EXPECT_EQ(std::count(liste.begin(), liste.end(), '\n'), ECRIVAINS * NOTES);
+    for (int e = 0; e < ECRIVAINS; ++e)
+        for (int n = 0; n < NOTES; ++n) {
+            const auto corps = " écrivain " + std::to_string(e) + " note " + std::to_string(n) + "\n";
+            EXPECT_NE(liste.find(corps), std::string::npos) << corps;
+        }
 }

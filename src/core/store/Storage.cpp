@@ -224,7 +224,8 @@ Rappel& Storage::upsert(Rappel& r)
 {
     r.updated_at = iso(horloge_());
     const auto connexion = ouvrir();
-    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
+    // Prepared (which reads the schema) before the write lock is taken, so
+    // other writers wait for the write itself only.
     SQLite::Statement s(*connexion, std::string{"INSERT INTO reminders ("} + COLONNES +
                                         ") VALUES (:id, :body, :title, :severity, :status, :due_at, :source, "
                                         ":remote_id, :remote_version, :hidden_until, :created_at, :updated_at, :kind) "
@@ -246,6 +247,7 @@ Rappel& Storage::upsert(Rappel& r)
     s.bind(":created_at", r.created_at);
     s.bind(":updated_at", r.updated_at);
     s.bind(":kind", r.kind);
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     s.exec();
     transaction.commit();
     return r;
@@ -392,9 +394,9 @@ std::vector<Rappel> Storage::echeances_possibles(SQLite::Database& connexion, In
 void Storage::supprimer(const std::string& id)
 {
     const auto connexion = ouvrir();
-    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement s(*connexion, "DELETE FROM reminders WHERE id = ?");
     s.bind(1, id);
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     s.exec();
     transaction.commit();
 }
@@ -403,7 +405,6 @@ void Storage::queue_action(const std::string& action_id, const std::string& remi
                            std::optional<std::int64_t> expected_version, std::optional<std::int64_t> seconds)
 {
     const auto connexion = ouvrir();
-    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement s(*connexion, "INSERT OR IGNORE INTO pending_actions (action_id, reminder_id, action, "
                                     "expected_version, seconds, created_at) VALUES (:a, :r, :k, :v, :s, :c)");
     s.bind(":a", action_id);
@@ -412,6 +413,7 @@ void Storage::queue_action(const std::string& action_id, const std::string& remi
     lier_entier(s, ":v", expected_version);
     lier_entier(s, ":s", seconds);
     s.bind(":c", iso(horloge_()));
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     s.exec();
     transaction.commit();
 }
@@ -440,9 +442,9 @@ std::vector<ActionEnAttente> Storage::pending_actions() const
 void Storage::complete_action(const std::string& action_id)
 {
     const auto connexion = ouvrir();
-    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     SQLite::Statement s(*connexion, "DELETE FROM pending_actions WHERE action_id = ?");
     s.bind(1, action_id);
+    SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     s.exec();
     transaction.commit();
 }
