@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "ai/AucuneIA.h"
+#include "app/Affichage.h"
 #include "app/ArretSurSignal.h"
 #include "app/Comprehension.h"
 #include "app/Confirmations.h"
@@ -151,6 +152,11 @@ int Application::run(int argc, char** argv)
         return 0;
     }
     verrou_->prendre();
+    if (const auto raison = affichage_injoignable(argc, argv)) {
+        journal().error("pas d'affichage : {}", *raison);
+        // The lock goes with the application, as the exception leaves it.
+        throw AffichageInjoignable(*raison);
+    }
     const auto langue = config_->get({"langue"}, "");
     const bool tray_actif = config_->get({"tray", "enabled"}, true) == true;
     journal().info("session : langue={}, ia={}, dictée=aucune, synchros=[], tray={}",

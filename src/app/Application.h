@@ -47,6 +47,7 @@ public:
     Application& operator=(const Application&) = delete;
 
     // 0 when the application ends or another instance is already running.
+    // Throws AffichageInjoignable when there is no display to open.
     int run(int argc, char** argv);
     // Applies a changed configuration without restarting.
     void recharger();

@@ -1,7 +1,9 @@
 // The desktop note, started by `zeltra-memo run` (or with no sub-command).
 // It is its own executable so that the command line's store sub-commands
 // never load the GUI toolkit.
+#include "app/Affichage.h"
 #include "app/Application.h"
+#include "branding/Marque.h"
 #include "cli/MessageBaseIllisible.h"
 #include "core/errors/BaseIllisible.h"
 #include "i18n/Traduction.h"
@@ -22,5 +24,8 @@ int main(int argc, char** argv)
     } catch (const zeltra::BaseIllisible& e) {
         zeltra::signaler_base_illisible(std::cerr, e);
         return 4;
+    } catch (const zeltra::AffichageInjoignable& e) {
+        std::cerr << zeltra::PRODUCT_NAME << " ne peut pas s'ouvrir : " << e.what() << ".\n";
+        return 1;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -251,4 +252,72 @@ TEST_F(BureauTest, ADatabaseFailingEveryTickIsReportedSparingly)
         ++traces;
     EXPECT_EQ(traces, 1u);
     EXPECT_TRUE(note_visible());
+}
+
+namespace
+{
+
+// Start at login may come before the display: the note says so on one line,
+// logs it and leaves no lock behind, whether run by `run` or bare.
+struct SansAffichage {
+    const char* nom;
+    const char* arguments;
+    const char* ecran; // DISPLAY, unset when null
+};
+
+void PrintTo(const SansAffichage& cas, std::ostream* flux)
+{
+    *flux << cas.nom;
+}
+
+class BureauSansAffichage : public BureauTest, public ::testing::WithParamInterface<SansAffichage>
+{
+};
+
+} // namespace
+
+TEST_P(BureauSansAffichage, SaysSoOnOneLineAndEndsWithStatusOne)
+{
+    const auto& cas = GetParam();
+    if (cas.ecran != nullptr) {
+        ASSERT_NE(shell(std::string{"xprop -display "} + cas.ecran + " -root").second, 0) << "an X server answers";
+    }
+    // Qt's default choice, as at login: no platform forced, no Wayland hint.
+    std::string environnement = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE ";
+    environnement += cas.ecran != nullptr ? std::string{"DISPLAY="} + cas.ecran : std::string{"-u DISPLAY"};
+    // Standard error alone, the output going nowhere.
+    const auto [erreurs, statut] =
+        shell("(" + environnement + " '" + executable() + "' " + cas.arguments + " 2>&1 >/dev/null)");
+    EXPECT_EQ(statut, 1) << erreurs;
+    EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
+    EXPECT_TRUE(erreurs.starts_with("Zeltra Memo ne peut pas s'ouvrir : ")) << erreurs;
+    if (cas.ecran != nullptr) {
+        EXPECT_NE(erreurs.find(cas.ecran), std::string::npos) << erreurs;
+    }
+    EXPECT_TRUE(journal_contient("ERROR pinola: pas d'affichage : ")) << journal();
+    EXPECT_FALSE(journal_contient("INFO pinola: prêt")) << journal();
+    EXPECT_FALSE(fs::exists(etat() / "pinola.pid"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, BureauSansAffichage,
+                         ::testing::Values(SansAffichage{"RunWithoutDisplay", "run", nullptr},
+                                           SansAffichage{"BareWithoutDisplay", "", nullptr},
+                                           SansAffichage{"RunWithAnAbsentDisplay", "run", ":31999"},
+                                           SansAffichage{"BareWithAnAbsentDisplay", "", ":31999"}),
+                         [](const auto& info) { return std::string{info.param.nom}; });
+
+TEST_F(BureauTest, APlatformWithoutDisplayStillStarts)
+{
+    // Only the toolkit knows whether a platform other than X11 opens: the check stays out of its way.
+    const std::string ecran = std::getenv("DISPLAY");
+    ::unsetenv("DISPLAY");
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    demarrer();
+    ::setenv("DISPLAY", ecran.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ASSERT_GT(pid_, 0);
+    ::kill(pid_, SIGTERM);
+    EXPECT_EQ(fin(), 0);
+    EXPECT_FALSE(journal_contient("pas d'affichage")) << journal();
+    EXPECT_FALSE(fs::exists(etat() / "pinola.pid"));
 }
