@@ -2,8 +2,10 @@
 
 #include "ai/AucuneIA.h"
 #include "app/Affichage.h"
+#include "app/ApresPremierAffichage.h"
 #include "app/ArretSurSignal.h"
 #include "app/Comprehension.h"
+#include "app/ConfigurationPolices.h"
 #include "app/Confirmations.h"
 #include "app/PosteGui.h"
 #include "branding/Marque.h"
@@ -163,6 +165,9 @@ int Application::run(int argc, char** argv)
                    langue.is_string() && !langue.get<std::string>().empty() ? langue.get<std::string>() : "auto",
                    ia_->nom(), tray_actif ? "True" : "False");
 
+    // The font configuration takes a good share of the note's construction;
+    // it loads beside the toolkit's own start-up, which does not need it.
+    std::jthread polices(charger_configuration_polices);
     qInstallMessageHandler(vers_le_journal);
     qt_ = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
@@ -172,6 +177,7 @@ int Application::run(int argc, char** argv)
 
     const auto options = _taille_fenetre();
     positions_ = std::make_unique<Positions>(plate_->state_dir() / "positions.json");
+    polices.join();
     fenetre_ = std::make_unique<PinolaPrincipal>(nullptr, *positions_, _callbacks(), options);
     journal().info("fenêtre : mode={}", fenetre_->mode_fenetre());
     canaux_.push_back(std::make_unique<CanalBureau>(*fenetre_, etat_, moteur_.get(), veille_.get()));
@@ -179,11 +185,6 @@ int Application::run(int argc, char** argv)
 
     if (config_->get({"onboarding_fait"}, false) != true) {
         // The first-run assistant is a later addition; its place in the start-up is here.
-    }
-    if (tray_actif) {
-        tray_ = creer_tray(chemin_icone().value_or(std::filesystem::path{}), file_cmd_.puits());
-        tray_->demarrer();
-        journal().info("zone de notification : {}", tray_->nom());
     }
     const ArretSurSignal signaux{[](int numero) {
         journal().info("signal {} reçu : fermeture propre", numero);
@@ -194,7 +195,15 @@ int Application::run(int argc, char** argv)
     QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { garde([this] { _tick(); }); });
     QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { _pomper_commandes(); });
 
-    journal().info("prêt");
+    // The tray asks the desktop over its buses, which can take a while.
+    apres_premier_affichage(*fenetre_, [this, tray_actif] {
+        if (tray_actif) {
+            tray_ = creer_tray(chemin_icone().value_or(std::filesystem::path{}), file_cmd_.puits());
+            tray_->demarrer();
+            journal().info("zone de notification : {}", tray_->nom());
+        }
+        journal().info("prêt");
+    });
     try {
         QApplication::exec();
     } catch (...) {
