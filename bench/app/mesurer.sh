@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Start-up time, memory and idle CPU of the note against a minimal Qt Widgets
 # program, on a private Xvfb display with openbox. Prints medians.
-# Usage: bench/app/mesurer.sh [runs] [idle-seconds]
+# Usage: [ZM_BUILD=build-dir] bench/app/mesurer.sh [runs] [idle-seconds]
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
-exe=$racine/build/src/cli/zeltra-memo
-minimal=$racine/build/bench/app/bench_minimal_qt
+construction=$(realpath "${ZM_BUILD:-$racine/build}")
+exe=$construction/src/cli/zeltra-memo
+minimal=$construction/bench/app/bench_minimal_qt
+attente=$construction/bench/app/bench_fenetre_visible
 tours=${1:-10}
 repos=${2:-60}
 travail=$(mktemp -d)
@@ -22,15 +24,11 @@ wm=$!
 trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$travail"' EXIT
 sleep 0.5
 
-# Microseconds from launch until the program has a visible window.
+# Microseconds from launch until the program has a visible window. The
+# waiter sleeps on the X server's events: a poller started every few
+# milliseconds would take one of the machine's cores from the program.
 jusqu_a_la_fenetre() {
-  local debut=${EPOCHREALTIME/[.,]/}
-  "$@" >/dev/null 2>&1 &
-  local pid=$!
-  until xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do sleep 0.002; done
-  local fin=${EPOCHREALTIME/[.,]/}
-  kill "$pid"; wait "$pid" 2>/dev/null || true
-  echo $((fin - debut))
+  "$attente" "$@" 2>/dev/null
 }
 mediane() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'; }
 
@@ -58,7 +56,7 @@ pid_min=$!
 sleep 10
 echo "resident memory after 10 s idle: note $(rss $pid_note) kB, minimal Qt $(rss $pid_min) kB"
 # Another window has the keyboard while the note ticks.
-xdotool search --onlyvisible --pid "$pid_min" windowactivate 2>/dev/null || true
+xdotool search --onlyvisible --pid "$pid_min" windowactivate >/dev/null 2>&1 || true
 avant=$(cpu $pid_note)
 sleep "$repos"
 apres=$(cpu $pid_note)
