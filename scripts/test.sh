@@ -16,5 +16,12 @@ trap 'rm -rf "$corpus"' EXIT
 build-fuzz/fuzz/fuzz_analyseur -runs=200000 -max_len=4096 -timeout=10 -max_total_time=100 -verbosity=0 \
   -dict=fuzz/analyseur.dict -artifact_prefix=build-fuzz/ -print_final_stats=1 "$corpus" fuzz/corpus
 
+# The whole program under ASan and UBSan, unit and end-to-end tests alike:
+# the test preset sets the sanitizer options in the environment, which the
+# program's processes started by the tests inherit.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -- -j"$(nproc)"
+ctest --preset asan -j"$(nproc)"
+
 # The unit, store and end-to-end tests last, so their summary closes the run.
 ctest --preset default -j"$(nproc)"
