@@ -185,7 +185,8 @@ TEST_P(NoteX11, AlertComesOnTopWithoutTakingTheKeyboard)
     }
 
     note->raise_for_alert();
-    attendre(300);
+    for (int i = 0; i < 40 && !proche(pixel(dans_la_note), PAPIER); ++i)
+        attendre(50);
     EXPECT_TRUE(proche(pixel(dans_la_note), PAPIER)) << std::hex << pixel(dans_la_note);
     if (std::string(GetParam()) == "splash") {
         EXPECT_TRUE(executer("xprop", {"-id", identifiant(*note), "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE"));
@@ -200,7 +201,9 @@ TEST_P(NoteX11, AlertComesOnTopWithoutTakingTheKeyboard)
     // Covered again, the next refresh's show brings it back, still without the keyboard.
     leurre.prendre_le_clavier();
     note->show();
-    attendre(300);
+    // The raise reaches the window manager once the event loop is idle: poll, never a fixed delay.
+    for (int i = 0; i < 40 && !proche(pixel(dans_la_note), PAPIER); ++i)
+        attendre(50);
     EXPECT_TRUE(proche(pixel(dans_la_note), PAPIER)) << std::hex << pixel(dans_la_note);
     EXPECT_EQ(focus_x11(), focus_avant);
 }
