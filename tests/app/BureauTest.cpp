@@ -1,6 +1,7 @@
 // The real program on a real X display (the test runs under avec-x.sh):
 // started with its own home, driven by the command line, xdotool and
 // signals, and checked through its log, the store and the X server.
+#include "app/support/NoteReelle.h"
 #include "support/Enfant.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
@@ -22,40 +23,12 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using zeltra::test::attendre_que;
+using zeltra::test::executable;
+using zeltra::test::shell;
 
 namespace
 {
-
-std::string executable()
-{
-    const char* exe = std::getenv("ZM_EXECUTABLE");
-    if (exe == nullptr)
-        throw std::runtime_error("ZM_EXECUTABLE is not set");
-    return exe;
-}
-
-// Runs a shell command line and returns its standard output and status.
-std::pair<std::string, int> shell(const std::string& commande)
-{
-    FILE* flux = ::popen((commande + " 2>&1").c_str(), "r");
-    std::string sortie;
-    std::array<char, 512> tampon{};
-    while (std::fgets(tampon.data(), tampon.size(), flux) != nullptr)
-        sortie += tampon.data();
-    return {sortie, WEXITSTATUS(::pclose(flux))};
-}
-
-// Polls until the condition holds or the delay runs out; no test asserts a time.
-bool attendre(const std::function<bool()>& condition, std::chrono::milliseconds delai = 15s)
-{
-    const auto fin = std::chrono::steady_clock::now() + delai;
-    while (std::chrono::steady_clock::now() < fin) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
 
 class BureauTest : public ::testing::Test
 {
@@ -96,14 +69,14 @@ protected:
             ::execl(exe.c_str(), exe.c_str(), "run", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        ASSERT_TRUE(attendre([this] { return journal_contient("INFO pinola: prêt"); })) << journal();
+        ASSERT_TRUE(attendre_que([this] { return journal_contient("INFO pinola: prêt"); })) << journal();
     }
 
     // The exit status once it ended by itself.
     int fin()
     {
         int statut = -1;
-        const bool fini = attendre([&] { return ::waitpid(pid_, &statut, WNOHANG) == pid_; }, 10s);
+        const bool fini = attendre_que([&] { return ::waitpid(pid_, &statut, WNOHANG) == pid_; }, 10s);
         pid_ = -1;
         return fini && WIFEXITED(statut) ? WEXITSTATUS(statut) : -1;
     }
@@ -124,28 +97,28 @@ TEST_F(BureauTest, TheNoteRunsTakesSentencesRingsHidesAndStopsCleanly)
           // openbox alone has no notification area.
           "INFO pinola.tray: pas d'icône de zone de notification (ZoneNotificationAbsente)"})
         EXPECT_NE(debut.find(ligne), std::string::npos) << ligne << "\n" << debut;
-    EXPECT_TRUE(attendre([this] { return note_visible(); }));
+    EXPECT_TRUE(attendre_que([this] { return note_visible(); }));
 
     // A sentence typed into the entry becomes a reminder.
     const auto fenetre = shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " | head -1").first;
     shell("xdotool mousemove --window " + fenetre.substr(0, fenetre.find('\n')) + " 80 60 click 1");
     shell("xdotool type --delay 15 'acheter du pain' && xdotool key Return");
-    EXPECT_TRUE(attendre([this] { return zm("liste").first.find("acheter du pain") != std::string::npos; }))
+    EXPECT_TRUE(attendre_que([this] { return zm("liste").first.find("acheter du pain") != std::string::npos; }))
         << zm("liste").first;
     EXPECT_TRUE(journal_contient("(memo, sans ia)"));
 
     // Hidden from the command line, it comes back on request.
     EXPECT_EQ(zm("masquer").second, 0);
-    EXPECT_TRUE(attendre([this] { return !note_visible(); }));
+    EXPECT_TRUE(attendre_que([this] { return !note_visible(); }));
     EXPECT_TRUE(journal_contient("masqué (l'application continue, retour automatique dans 10 min)"));
     EXPECT_EQ(zm("afficher").second, 0);
-    EXPECT_TRUE(attendre([this] { return note_visible(); }));
+    EXPECT_TRUE(attendre_que([this] { return note_visible(); }));
 
     // A reminder due in two seconds rings and wakes a hidden note.
     zm("masquer");
-    EXPECT_TRUE(attendre([this] { return !note_visible(); }));
+    EXPECT_TRUE(attendre_que([this] { return !note_visible(); }));
     EXPECT_EQ(zm("note appeler Jean --dans 2s").second, 0);
-    EXPECT_TRUE(attendre([this] { return note_visible(); }, 8s));
+    EXPECT_TRUE(attendre_que([this] { return note_visible(); }, 8s));
     EXPECT_NE(zm("liste").first.find("active"), std::string::npos);
 
     // A second launch hands over and leaves.
@@ -174,14 +147,14 @@ TEST_F(BureauTest, WithATrayHostTheQuitItemShutsDownInOrder)
     zeltra::test::Enfant trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
                                  "32", "--SetDockType", "true", "--expand", "false"});
     // trayer owns the tray selection once its panel is mapped.
-    ASSERT_TRUE(attendre(
+    ASSERT_TRUE(attendre_que(
         [&] { return !shell("xdotool search --onlyvisible --pid " + std::to_string(trayer.pid())).first.empty(); }));
     demarrer();
     ASSERT_TRUE(journal_contient("tray=True")) << journal();
 
     // The icon is the program's small window embedded in the panel.
     std::string icone;
-    ASSERT_TRUE(attendre([&] {
+    ASSERT_TRUE(attendre_que([&] {
         const auto fenetres = shell("for w in $(xdotool search --onlyvisible --pid " + std::to_string(pid_) +
                                     "); do eval $(xdotool getwindowgeometry --shell $w);"
                                     " [ $WIDTH -le 64 ] && echo $w; done")
@@ -192,7 +165,7 @@ TEST_F(BureauTest, WithATrayHostTheQuitItemShutsDownInOrder)
 
     // Its menu opens on the other button; the last item quits.
     shell("xdotool mousemove --window " + icone + " 8 8 click 3");
-    ASSERT_TRUE(attendre([&] {
+    ASSERT_TRUE(attendre_que([&] {
         return shell("xdotool search --onlyvisible --pid " + std::to_string(pid_) + " | wc -l").first != "2\n";
     }));
     shell("xdotool key Up Return");
@@ -232,7 +205,7 @@ TEST_F(BureauTest, BadFilesDoNotStopTheNote)
     std::ofstream(etat() / "positions.json") << "\x01\x02 abîmé";
     std::ofstream(etat() / "commandes") << "inconnu \xff\xfe zzz\nafficher\n";
     demarrer();
-    EXPECT_TRUE(attendre([this] { return note_visible(); }));
+    EXPECT_TRUE(attendre_que([this] { return note_visible(); }));
     EXPECT_EQ(zm("note acheter du lait").second, 0);
 }
 
@@ -244,7 +217,7 @@ TEST_F(BureauTest, ADatabaseFailingEveryTickIsReportedSparingly)
     for (const char* suffixe : {"-wal", "-shm"})
         fs::remove(fs::path{base} += suffixe);
     std::ofstream(base) << "ceci n'est plus une base";
-    EXPECT_TRUE(attendre([this] { return journal_contient("tick en échec depuis 10 cycles"); }, 20s)) << journal();
+    EXPECT_TRUE(attendre_que([this] { return journal_contient("tick en échec depuis 10 cycles"); }, 20s)) << journal();
     const auto lignes = journal();
     std::size_t traces = 0;
     for (auto p = lignes.find("ERROR pinola: tick\n"); p != std::string::npos;

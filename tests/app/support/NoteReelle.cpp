@@ -25,14 +25,6 @@ namespace zeltra::test
 namespace
 {
 
-std::string executable()
-{
-    const char* exe = std::getenv("ZM_EXECUTABLE");
-    if (exe == nullptr)
-        throw std::runtime_error("ZM_EXECUTABLE is not set");
-    return exe;
-}
-
 std::vector<std::string> champs(const std::string& ligne)
 {
     std::vector<std::string> parts;
@@ -44,6 +36,14 @@ std::vector<std::string> champs(const std::string& ligne)
 }
 
 } // namespace
+
+std::string executable()
+{
+    const char* exe = std::getenv("ZM_EXECUTABLE");
+    if (exe == nullptr)
+        throw std::runtime_error("ZM_EXECUTABLE is not set");
+    return exe;
+}
 
 bool attendre_que(const std::function<bool()>& condition, std::chrono::milliseconds delai)
 {

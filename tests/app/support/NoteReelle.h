@@ -33,6 +33,9 @@ struct Controle {
 bool attendre_que(const std::function<bool()>& condition,
                   std::chrono::milliseconds delai = std::chrono::milliseconds{15000});
 
+// The command line's executable under test, named by ZM_EXECUTABLE.
+std::string executable();
+
 // A shell command line's standard output (with its errors) and exit status.
 std::pair<std::string, int> shell(const std::string& commande);
 
