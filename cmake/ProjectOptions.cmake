@@ -24,6 +24,11 @@ if(MSVC)
   endif()
 else()
   target_compile_options(zm_options INTERFACE -Wall -Wextra)
+  # GCC 12 at -O3 warns on "text" + std::string inside libstdc++'s own
+  # inlined code (GCC bug 105329, fixed in 13): a false alarm, not ours.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(zm_options INTERFACE -Wno-restrict)
+  endif()
   if(ZM_WARNINGS_AS_ERRORS)
     target_compile_options(zm_options INTERFACE -Werror)
   endif()
