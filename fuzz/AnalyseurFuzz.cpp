@@ -1,11 +1,14 @@
 // Feeds arbitrary bytes to the sentence parser and to the ISO time reader.
 // Besides crashes and sanitizer reports, it stops on a broken promise: a body
 // that is not valid UTF-8, a body that is empty for a sentence that is not
-// blank, a due time in the past, or an ISO time that does not read back.
+// blank, a due time in the past (unless a year is written), an ISO time that
+// does not read back, or a form the parser skipped while its pattern was there.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include "core/parser/Analyseur.h"
-#include "core/texte/TexteUtf8.h"
+#include "core/parser/Motifs.h"
+#include "core/parser/Possibles.h"
 #include "core/record/Temps.h"
+#include "core/texte/TexteUtf8.h"
 
 #include <pcre2.h>
 
@@ -57,6 +60,40 @@ std::uint64_t empreinte(std::string_view entree)
     return h;
 }
 
+// A date with a year may lie in the past, as written.
+bool annee_ecrite(std::string_view texte)
+{
+    int suite = 0;
+    for (const char c : texte) {
+        suite = (c >= '0' && c <= '9') ? suite + 1 : 0;
+        if (suite == 4)
+            return true;
+    }
+    return false;
+}
+
+// The parser searches a rarer form's pattern only when the sentence has one
+// of its words: where the pattern matches, the word must have been seen.
+void verifier_possibles(std::string_view entree)
+{
+    const std::string valide = utf8::assaini(entree);
+    const std::string_view t = utf8::sans_espaces_autour(valide);
+    const auto p = Possibles::de(t);
+    const Motifs& m = Motifs::instance();
+    if (m.repetition.trouve(t) && !p.repetition)
+        echec("répétition vue", entree);
+    if (m.duree.trouve(t) && !p.delai)
+        echec("délai vu", entree);
+    if (m.date.trouve(t) && !p.date())
+        echec("date vue", entree);
+    if (m.partie_du_jour.trouve(t) && !p.partie)
+        echec("partie du jour vue", entree);
+    if (m.semaine_prochaine.trouve(t) && !p.semaine)
+        echec("semaine prochaine vue", entree);
+    if (m.heure_anglaise.trouve(t) && !p.anglaise)
+        echec("heure à l'anglaise vue", entree);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille)
@@ -74,8 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     const bool blanc = utf8::sans_espaces_autour(utf8::assaini(entree)).empty();
     if (a.body.empty() != blanc)
         echec("corps vide seulement pour une phrase blanche", entree);
-    if (a.due_at && *a.due_at < now)
+    if (a.due_at && *a.due_at < now && !annee_ecrite(entree))
         echec("échéance jamais dans le passé", entree);
+    verifier_possibles(entree);
 
     const bool indice = contient_indice_temporel(entree);
     static_cast<void>(indice);

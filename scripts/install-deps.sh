@@ -10,7 +10,8 @@ PAQUETS=(
   clang libclang-rt-14-dev
   libspdlog-dev libfmt-dev
   qt6-base-dev xvfb openbox x11-utils xdotool trayer
-  libgl-dev libx11-6 fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
+  libgl-dev libx11-6 libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
+  faketime
 )
 
 manquants=()

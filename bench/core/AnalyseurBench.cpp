@@ -77,6 +77,34 @@ constexpr std::array<const char*, 60> phrases = {
     "preparar la presentación para el cliente",
 };
 
+// Only the forms beyond a bare delay, day word and clock time.
+constexpr std::array<const char*, 24> formes_etendues = {
+    "dans 1h30 réunion",
+    "dans deux heures appeler maman",
+    "in an hour and a half stretch",
+    "en una hora y media salir",
+    "dans un quart d'heure sortir le gâteau",
+    "in 2 weeks dentist",
+    "en 45 segundos apagar",
+    "le 24 décembre à 18h réveillon",
+    "December 24th at 8pm party",
+    "el 24 de diciembre de 2027 fiesta",
+    "mardi 24 décembre cadeaux",
+    "2027-01-05 visite",
+    "demain soir cinéma",
+    "friday morning gym",
+    "el lunes por la tarde médico",
+    "ce soir à 8h dîner",
+    "el viernes a las 10 médico",
+    "a las 10 y media reunión",
+    "quarter to 11 call the bank",
+    "à 16h et demie piscine",
+    "la semaine prochaine dentiste",
+    "la próxima semana a las 10 dentista",
+    "tous les lundis à 9h réunion",
+    "every monday gym",
+};
+
 // Wednesday 15 January 2025, 13:00 UTC.
 const Instant maintenant = depuis_iso("2025-01-15T13:00:00Z").value();
 
@@ -102,6 +130,17 @@ void analyser_a_decalage_fixe(benchmark::State& etat)
     etat.SetItemsProcessed(etat.iterations());
 }
 BENCHMARK(analyser_a_decalage_fixe);
+
+void analyser_les_formes_etendues(benchmark::State& etat)
+{
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        benchmark::DoNotOptimize(analyser(formes_etendues[i], maintenant, std::chrono::hours{1}));
+        i = i + 1 == formes_etendues.size() ? 0 : i + 1;
+    }
+    etat.SetItemsProcessed(etat.iterations());
+}
+BENCHMARK(analyser_les_formes_etendues);
 
 void chercher_un_indice_temporel(benchmark::State& etat)
 {

@@ -84,18 +84,18 @@ TEST_F(ComprehensionTest, CompleteReadingsNeverAskTheAi)
 
 TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
 {
-    const char* phrase = "appeler Jean la semaine prochaine";
-    ia.reponse = PropositionRappel{"Appeler Jean", "", "2025-01-20T09:00:00+01:00", "important"};
+    const char* phrase = "appeler Jean en fin de mois";
+    ia.reponse = PropositionRappel{"Appeler Jean", "", "2025-01-31T09:00:00+01:00", "important"};
     ia.membre = "anthropic";
     const auto c = comprendre(phrase, ia, MAINTENANT);
-    EXPECT_EQ(c, (Comprehension{"Appeler Jean", depuis_iso("2025-01-20T08:00:00Z"), "important", true}));
-    EXPECT_NE(lignes_du_journal().find("échéance comprise par anthropic : 2025-01-20T08:00:00Z"), std::string::npos);
+    EXPECT_EQ(c, (Comprehension{"Appeler Jean", depuis_iso("2025-01-31T08:00:00Z"), "important", true}));
+    EXPECT_NE(lignes_du_journal().find("échéance comprise par anthropic : 2025-01-31T08:00:00Z"), std::string::npos);
 
     // Without an answer worth using, the parser's reading stands.
     const auto locale = comprendre(phrase, IAScriptee{}, MAINTENANT);
     ia.reponse->due_at = std::nullopt;
     EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), locale);
-    ia.reponse->due_at = "la semaine prochaine";
+    ia.reponse->due_at = "en fin de mois";
     EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), locale);
     ia.reponse.reset();
     EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), locale);
@@ -110,9 +110,9 @@ TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
 TEST_F(ComprehensionTest, AnUnreachableAiIsLoggedAndTheParserReadingKept)
 {
     ia.injoignable = true;
-    const auto c = comprendre("réunion la semaine prochaine", ia, MAINTENANT);
+    const auto c = comprendre("réunion en fin de mois", ia, MAINTENANT);
     EXPECT_FALSE(c.par_ia);
-    EXPECT_EQ(c, comprendre("réunion la semaine prochaine", IAScriptee{}, MAINTENANT));
+    EXPECT_EQ(c, comprendre("réunion en fin de mois", IAScriptee{}, MAINTENANT));
     EXPECT_EQ(ia.questions, 1);
     EXPECT_NE(lignes_du_journal().find("WARNING pinola: IA : IA injoignable : timeout"), std::string::npos)
         << lignes_du_journal();

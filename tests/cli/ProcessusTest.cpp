@@ -26,12 +26,15 @@ struct Sortie {
     std::string texte;
 };
 
-Sortie lancer(const std::string& arguments)
+// `avant` comes between the environment and the program: variables, or a
+// program that starts it (faketime).
+Sortie lancer(const std::string& arguments, const std::string& avant = {})
 {
     const char* exe = std::getenv("ZM_EXECUTABLE");
     if (exe == nullptr)
         throw std::runtime_error("ZM_EXECUTABLE is not set");
-    const std::string commande = std::string{"env -u DISPLAY -u WAYLAND_DISPLAY '"} + exe + "' " + arguments + " 2>&1";
+    const std::string commande =
+        std::string{"env -u DISPLAY -u WAYLAND_DISPLAY "} + avant + " '" + exe + "' " + arguments + " 2>&1";
     FILE* flux = ::popen(commande.c_str(), "r");
     std::string texte;
     std::array<char, 512> tampon{};
@@ -199,4 +202,32 @@ TEST(Processus, ManyCommandLineWritersAtOnceAreAllStored)
             const auto corps = " écrivain " + std::to_string(e) + " note " + std::to_string(n) + "\n";
             EXPECT_NE(liste.find(corps), std::string::npos) << corps;
         }
+}
+
+TEST(Processus, NoteReadsWrittenDelaysDatesAndRepetitionsAtAFixedClock)
+{
+    zeltra::test::RepertoireTemporaire home;
+    ::setenv("HOME", home.chemin().c_str(), 1);
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+        ::unsetenv(variable);
+
+    // Wednesday 15 January 2025, 14:00 at +01:00, through the real clock
+    // calls of the program. The preload must not upset the sanitizer build.
+    const std::string horloge = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                                "TZ=CET-1 faketime '2025-01-15 14:00:00' ";
+    struct Attendu {
+        const char* phrase;
+        const char* ligne;
+    };
+    for (const auto& [phrase, ligne] : std::vector<Attendu>{
+             {"le 24 décembre à 18h réveillon", "reminder  scheduled  2025-12-24T17:00:00Z  réveillon\n"},
+             {"in two hours call mom", "reminder  scheduled  2025-01-15T15:00:00Z  call mom\n"},
+             {"el viernes a las 10 médico", "reminder  scheduled  2025-01-17T09:00:00Z  médico\n"},
+             {"tous les lundis à 9h réunion", "memo  scheduled  sans heure  tous les lundis à 9h réunion\n"},
+         }) {
+        const auto note = lancer(std::string{"note '"} + phrase + "'", horloge);
+        EXPECT_EQ(note.statut, 0) << note.texte;
+        // The identifier comes first, then what was understood.
+        EXPECT_TRUE(note.texte.ends_with(ligne)) << phrase << " -> " << note.texte;
+    }
 }

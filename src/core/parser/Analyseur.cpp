@@ -1,6 +1,10 @@
 #include "core/parser/Analyseur.h"
 
+#include "core/parser/DateNommee.h"
+#include "core/parser/Delai.h"
 #include "core/parser/Motifs.h"
+#include "core/parser/Possibles.h"
+#include "core/parser/Repli.h"
 #include "core/texte/TexteUtf8.h"
 
 #include <cstdint>
@@ -79,27 +83,10 @@ bool couper_toutes(const Motif& motif, std::string& texte)
     return true;
 }
 
-std::optional<Instant> echeance_du_delai(std::string_view nombre, std::string_view unite, Instant now)
-{
-    const char initiale = unite.front();
-    const chr::microseconds pas = (initiale == 'm' || initiale == 'M')   ? chr::microseconds{1min}
-                                  : (initiale == 'h' || initiale == 'H') ? chr::microseconds{1h}
-                                                                         : chr::microseconds{24h};
-    if (now > plus_tard)
-        return std::nullopt;
-    const std::int64_t maximum = (plus_tard - now) / pas;
-    std::int64_t n = 0;
-    for (const char c : nombre) {
-        n = n * 10 + (c - '0');
-        if (n > maximum)
-            return std::nullopt;
-    }
-    return now + n * pas;
-}
-
 struct Horaire {
     int heure = 0;
     int minute = 0;
+    bool suffixe = false;
     Correspondance texte;
 };
 
@@ -115,70 +102,211 @@ int avec_suffixe(int heure, std::string_view suffixe)
     return heure;
 }
 
+// "et demie", "y cuarto", "moins le quart" right after a clock time that has
+// no minutes of its own: read into it, and its text joins the time's.
+void completer(const Motifs& m, std::string_view t, Horaire& h)
+{
+    const auto c = m.complement_heure.chercher(t, h.texte.fin());
+    if (!c)
+        return;
+    const std::string mots = replier(c->texte(t, Motifs::complement));
+    if (mots.find("moins") != std::string::npos || mots.find("menos") != std::string::npos) {
+        h.heure = (h.heure + 23) % 24;
+        h.minute = 45;
+    } else {
+        h.minute = mots.find("dem") != std::string::npos || mots.find("media") != std::string::npos ? 30 : 15;
+    }
+    h.texte.groupes[0].fin = c->fin();
+}
+
+// "half past 10", "quarter to 11".
+Horaire horaire_anglais(const Correspondance& c, std::string_view t)
+{
+    const int heure = avec_suffixe(valeur(c.texte(t, Motifs::anglaise_heure)), c.texte(t, Motifs::anglaise_suffixe));
+    const bool demi = replier(c.texte(t, Motifs::anglaise_fraction)) == "half";
+    const bool avant = replier(c.texte(t, Motifs::anglaise_sens)) == "to";
+    if (!avant)
+        return Horaire{heure, demi ? 30 : 15, c.a(Motifs::anglaise_suffixe), c};
+    // "half to" is not said: read as past.
+    if (demi)
+        return Horaire{heure, 30, c.a(Motifs::anglaise_suffixe), c};
+    return Horaire{heure > 23 ? heure : (heure + 23) % 24, 45, c.a(Motifs::anglaise_suffixe), c};
+}
+
 // The first way of writing a time that applies decides, even when its hour or
-// minutes are out of range.
-std::optional<Horaire> chercher_horaire(const Motifs& m, std::string_view t)
+// minutes are out of range. A bare hour after a lead word is a time in
+// Spanish ("a las 10"), or when the sentence names a part of the day.
+std::optional<Horaire> chercher_horaire(const Motifs& m, std::string_view t, bool partie_du_jour, bool anglaise)
 {
     if (a_un_chiffre(t)) {
+        if (const auto c = anglaise ? m.heure_anglaise.chercher(t) : std::nullopt)
+            return horaire_anglais(*c, t);
         if (const auto c = m.heure.chercher(t)) {
             const std::string_view separateur = c->texte(t, Motifs::heure_separateur);
             const bool h_apres_l_heure = !separateur.empty() && separateur.front() != ':';
-            if (c->a(Motifs::heure_minutes) || c->a(Motifs::heure_suffixe) || h_apres_l_heure) {
-                return Horaire{
-                    avec_suffixe(valeur(c->texte(t, Motifs::heure_heure)), c->texte(t, Motifs::heure_suffixe)),
-                    valeur(c->texte(t, Motifs::heure_minutes)), *c};
+            if (c->a(Motifs::heure_minutes) || c->a(Motifs::heure_suffixe) || h_apres_l_heure ||
+                c->a(Motifs::heure_espagnol) || partie_du_jour) {
+                Horaire h{avec_suffixe(valeur(c->texte(t, Motifs::heure_heure)), c->texte(t, Motifs::heure_suffixe)),
+                          valeur(c->texte(t, Motifs::heure_minutes)), c->a(Motifs::heure_suffixe), *c};
+                if (!c->a(Motifs::heure_minutes))
+                    completer(m, t, h);
+                return h;
             }
         }
         if (const auto c = m.heure_nue.chercher(t)) {
+            const bool avec_minutes = c->a(Motifs::nue_minutes_h) || c->a(Motifs::nue_minutes_deux_points);
             const std::size_t minutes =
                 c->a(Motifs::nue_minutes_h) ? Motifs::nue_minutes_h : Motifs::nue_minutes_deux_points;
-            return Horaire{avec_suffixe(valeur(c->texte(t, Motifs::nue_heure)), c->texte(t, Motifs::nue_suffixe)),
-                           valeur(c->texte(t, minutes)), *c};
+            Horaire h{avec_suffixe(valeur(c->texte(t, Motifs::nue_heure)), c->texte(t, Motifs::nue_suffixe)),
+                      valeur(c->texte(t, minutes)), c->a(Motifs::nue_suffixe), *c};
+            if (!avec_minutes)
+                completer(m, t, h);
+            return h;
         }
     }
     if (const auto c = m.midi.chercher(t))
-        return Horaire{12, 0, *c};
+        return Horaire{12, 0, true, *c};
     if (const auto c = m.minuit.chercher(t))
-        return Horaire{0, 0, *c};
+        return Horaire{0, 0, true, *c};
     return std::nullopt;
 }
 
-// Day words, then the clock time, read in the local time of one fixed offset;
-// what is understood is cut out of the text.
-std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, Instant now, chr::seconds decalage)
+constexpr int MATIN = 9, APRES_MIDI = 15, SOIR = 19;
+
+struct PartieDuJour {
+    int heure;
+    // "tonight", "ce matin": today, even once that hour has passed.
+    bool aujourd_hui;
+};
+
+std::optional<PartieDuJour> lire_partie_du_jour(const Motifs& m, std::string& texte, const Possibles& possibles)
 {
-    const Instant local = now + decalage;
-    chr::sys_days jour = chr::floor<chr::days>(local);
-    bool autre_jour = true;
-    if (couper_toutes(m.apres_demain, texte)) {
-        jour += chr::days{2};
-    } else if (couper_toutes(m.demain, texte)) {
-        jour += chr::days{1};
-    } else if (const auto c = m.jour_nomme.chercher(texte)) {
-        std::size_t numero = 0;
+    if (!possibles.partie)
+        return std::nullopt;
+    const auto c = m.partie_du_jour.chercher(texte);
+    if (!c)
+        return std::nullopt;
+    const std::string mots = replier(c->texte(texte, 0));
+    int heure = SOIR;
+    for (const std::string_view matin : {"mat", "morning", "manana"})
+        if (mots.find(matin) != std::string::npos)
+            heure = MATIN;
+    for (const std::string_view apres_midi : {"midi", "afternoon", "tarde"})
+        if (mots.find(apres_midi) != std::string::npos)
+            heure = APRES_MIDI;
+    couper(texte, *c);
+    utf8::rogner_espaces(texte);
+    return PartieDuJour{heure, c->a(Motifs::partie_aujourd_hui)};
+}
+
+// Day words (tomorrow, a weekday, next week), cut from the text; the day
+// they name, or absent when there is none.
+std::optional<chr::sys_days> lire_jour(const Motifs& m, std::string& texte, chr::sys_days aujourd_hui,
+                                       const Possibles& possibles)
+{
+    if (couper_toutes(m.apres_demain, texte))
+        return aujourd_hui + chr::days{2};
+    if (couper_toutes(m.demain, texte))
+        return aujourd_hui + chr::days{1};
+    const unsigned jour_semaine = chr::weekday{aujourd_hui}.iso_encoding() - 1;
+    const chr::sys_days lundi_prochain = aujourd_hui + chr::days{7 - jour_semaine};
+    std::optional<chr::sys_days> jour;
+    if (const auto c = m.jour_nomme.chercher(texte)) {
+        unsigned numero = 0;
         while (!c->a(Motifs::jour_lundi + numero))
             ++numero;
-        const unsigned aujourd_hui = chr::weekday{jour}.iso_encoding() - 1;
-        const unsigned ecart = (numero + 7 - aujourd_hui) % 7;
-        jour += chr::days{ecart == 0 ? 7 : ecart};
+        const unsigned ecart = (numero + 7 - jour_semaine) % 7;
+        jour = aujourd_hui + chr::days{ecart == 0 ? 7 : ecart};
         couper(texte, *c);
         utf8::rogner_espaces(texte);
-    } else {
-        autre_jour = false;
+        // "mardi de la semaine prochaine": that weekday of next week.
+        if (possibles.semaine && m.semaine_prochaine.trouve(texte))
+            jour = lundi_prochain + chr::days{numero};
     }
+    if (!possibles.semaine)
+        return jour;
+    if (const auto c = m.semaine_prochaine.chercher(texte)) {
+        if (!jour)
+            jour = lundi_prochain;
+        couper(texte, *c);
+        utf8::rogner_espaces(texte);
+    }
+    return jour;
+}
 
-    const auto horaire = chercher_horaire(m, texte);
+// The day of a date without a year: this year's, else the next year that
+// has it, once the moment is past (29 February waits for a leap year).
+std::optional<chr::sys_days> jour_de_la_date(const DateNommee& date, chr::sys_days aujourd_hui, chr::minutes heure,
+                                             Instant local)
+{
+    if (date.annee)
+        return chr::sys_days{*date.annee / date.mois / date.jour};
+    chr::year annee = chr::year_month_day{aujourd_hui}.year();
+    for (int essais = 0; essais < 10; ++essais, ++annee) {
+        const auto ymd = annee / date.mois / date.jour;
+        if (annee > chr::year{9999})
+            return std::nullopt;
+        if (ymd.ok() && Instant{chr::sys_days{ymd} + heure} > local)
+            return chr::sys_days{ymd};
+    }
+    return std::nullopt;
+}
+
+// A date, a part of the day, day words, then the clock time, read in the
+// local time of one fixed offset; what is understood is cut out of the text.
+std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, Instant now, chr::seconds decalage,
+                                          const Possibles& possibles)
+{
+    const Instant local = now + decalage;
+    const chr::sys_days aujourd_hui = chr::floor<chr::days>(local);
+    // Kept to undo the cuts when a date turns out to have no day left to fall on.
+    std::string avant;
+    std::optional<DateNommee> date;
+    if (const auto c = possibles.date() ? m.date.chercher(texte) : std::nullopt) {
+        date = lire_date(*c, texte);
+        if (date) {
+            avant = texte;
+            couper(texte, *c);
+            utf8::rogner_espaces(texte);
+        }
+    }
+    const auto partie = lire_partie_du_jour(m, texte, possibles);
+    const auto jour_dit = date ? std::nullopt : lire_jour(m, texte, aujourd_hui, possibles);
+
+    chr::minutes heure{};
+    const auto horaire = chercher_horaire(m, texte, partie.has_value(), possibles.anglaise);
     if (horaire && horaire->heure <= 23 && horaire->minute <= 59) {
-        Instant cible = jour + chr::hours{horaire->heure} + chr::minutes{horaire->minute};
-        if (!autre_jour && cible <= local)
-            cible += chr::days{1};
+        int h = horaire->heure;
+        // "ce soir à 8h", "tonight at 8": the evening's eight.
+        if (partie && partie->heure != MATIN && !horaire->suffixe && h >= 1 && h <= 11)
+            h += 12;
+        heure = chr::hours{h} + chr::minutes{horaire->minute};
         couper(texte, horaire->texte);
         utf8::rogner_espaces(texte);
-        return cible - decalage;
+    } else if (partie) {
+        heure = chr::hours{partie->heure};
+    } else if (date || jour_dit) {
+        heure = chr::hours{9};
+    } else {
+        return std::nullopt;
     }
-    if (autre_jour)
-        return Instant{jour + 9h} - decalage;
-    return std::nullopt;
+
+    if (date) {
+        const auto jour = jour_de_la_date(*date, aujourd_hui, heure, local);
+        if (!jour) {
+            texte = avant;
+            return std::nullopt;
+        }
+        return Instant{*jour + heure} - decalage;
+    }
+    Instant cible = (jour_dit ? *jour_dit : aujourd_hui) + heure;
+    if (!jour_dit && cible <= local) {
+        // "tonight" said once the evening has begun: now, not tomorrow.
+        if (partie && partie->aujourd_hui)
+            return now;
+        cible += chr::days{1};
+    }
+    return cible - decalage;
 }
 
 void nettoyer(const Motifs& m, std::string& texte, std::string_view phrase)
@@ -206,21 +334,25 @@ Analyse analyser(std::string_view phrase, Instant now, std::optional<std::chrono
 
     Analyse resultat{std::string{entree}, std::nullopt};
     std::string& texte = resultat.body;
+    const auto possibles = Possibles::de(texte);
+    // "every monday": no one moment, so no due time at all.
+    if (possibles.repetition && m.repetition.trouve(texte)) {
+        nettoyer(m, texte, entree);
+        return resultat;
+    }
     bool par_delai = false;
-    if (a_un_chiffre(texte)) {
-        if (const auto c = m.duree.chercher(texte)) {
-            resultat.due_at =
-                echeance_du_delai(c->texte(texte, Motifs::duree_nombre), c->texte(texte, Motifs::duree_unite), now);
-            if (resultat.due_at) {
-                couper(texte, *c);
-                utf8::rogner_espaces(texte);
-                par_delai = true;
-            }
+    if (const auto c = possibles.delai ? m.duree.chercher(texte) : std::nullopt) {
+        const auto reste = now <= plus_tard ? chr::floor<chr::seconds>(plus_tard - now) : chr::seconds{0};
+        if (const auto delai = lire_delai(*c, texte, reste)) {
+            resultat.due_at = now + delai->duree;
+            texte.erase(delai->debut, delai->fin - delai->debut);
+            utf8::rogner_espaces(texte);
+            par_delai = true;
         }
     }
     // With a delay, day words and clock times stay in the body.
     if (!par_delai)
-        resultat.due_at = lire_jour_et_heure(m, texte, now, decalage ? *decalage : decalage_systeme(now));
+        resultat.due_at = lire_jour_et_heure(m, texte, now, decalage ? *decalage : decalage_systeme(now), possibles);
     nettoyer(m, texte, entree);
     return resultat;
 }

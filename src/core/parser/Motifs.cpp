@@ -22,9 +22,33 @@ namespace sources
 // Possessive quantifiers stand wherever the next item cannot begin with what
 // they consume: the same matches, without backtracking over long runs.
 
-constexpr const char* duree = DEBUT_MOT "(?:dans|in|en|dentro de)" ESP "++([0-9]++)" ESP
-                                        "*+(min|mins|minute|minutes|minuto|minutos|h|hs|heure|heures|hour|hours|hora"
-                                        "|horas|j|js|jour|jours|day|days|dia|dias|día|días)" FIN_MOT;
+// Numbers written in words, one to sixty; their value is read apart.
+#define MOT_NOMBRE                                                                                                     \
+    "(?:une?|uno|una|one|an?|deux|two|dos|trois|three|tres|quatre|four|cuatro|cinq|five|cinco|six|seis|sept|seven"     \
+    "|siete|huit|eight|ocho|neuf|nine|nueve|dix|ten|diez|onze|eleven|once|douze|twelve|doce|treize|thirteen|trece"     \
+    "|quatorze|fourteen|catorce|quinze|fifteen|quince|seize|sixteen|diecis[eé]is|seventeen|diecisiete|eighteen"       \
+    "|dieciocho|nineteen|diecinueve|vingt|twenty|veinte|veinti(?:[uú]n[oa]?|d[oó]s|tr[eé]s|cuatro|cinco|s[eé]is"   \
+    "|siete|ocho|nueve)|trente|thirty|treinta|quarante|forty|cuarenta|cinquante|fifty|cincuenta|soixante|sixty"        \
+    "|sesenta)"
+#define NOMBRE "(?:[0-9]++|" MOT_NOMBRE "(?:(?:-|" ESP "++)(?:(?:et|y)(?:-|" ESP "++))?" MOT_NOMBRE ")?)"
+#define UNITE                                                                                                          \
+    "(?:secondes?|seconds?|segundos?|secs?|s|minutes?|minutos?|mins?|heures?|hours?|horas?|hrs?|hs|h|jours?|js|j"      \
+    "|days?|d[ií]as?|semaines?|semanas?|weeks?)"
+#define APOSTROPHE "['’]"
+
+constexpr const char* duree =
+    DEBUT_MOT "(?:dans|in|en|dentro de)" ESP "++(?:"
+              // A fraction of an hour on its own.
+              "((?:(?:une?|a)" ESP "++)?demie?(?:-|" ESP "++)heure|half" ESP "++an?" ESP "++hour|(?:a" ESP
+              "++)?half" ESP "++hour|(?:una" ESP "++)?media" ESP "++hora|(?:un" ESP "++)?quart" ESP "++d" APOSTROPHE ESP
+              "*+heure|(?:a" ESP "++)?quarter" ESP "++(?:of" ESP "++an" ESP "++)?hour|(?:un" ESP "++)?cuarto" ESP
+              "++de" ESP "++hora|trois" ESP "++quarts" ESP "++d" APOSTROPHE ESP "*+heure|three" ESP "++quarters" ESP
+              "++of" ESP "++an" ESP "++hour|tres" ESP "++cuartos" ESP "++de" ESP "++hora|hora" ESP "++y" ESP "++media)"
+              // A number and its unit, then a half or a quarter of it, or a smaller unit.
+              "|(" NOMBRE ")" ESP "*+(" UNITE ")"
+              "(?:" ESP "++(?:et|and|y)" ESP "++(demie?|a half|medi[oa]|quart|a quarter|cuarto)"
+              "|" ESP "*+(?:(?:et|and|y)" ESP "++)?(" NOMBRE ")(?:" ESP "*+(" UNITE "))?)?"
+              ")" FIN_MOT;
 
 constexpr const char* apres_demain = DEBUT_MOT "(?:après-demain|après demain|apres-demain|apres demain"
                                                "|day after tomorrow|pasado mañana|pasado manana)" FIN_MOT;
@@ -40,12 +64,58 @@ constexpr const char* jour_nomme =
 
 // White space before an optional part belongs to that part, so a match never
 // ends on white space.
-constexpr const char* heure = DEBUT_MOT "(?:à|a|vers|at|around|a las|a la)" ESP "*+([0-9]{1,2})"
+constexpr const char* heure = DEBUT_MOT "(?:à|a|vers|at|around|(a las|a la))" ESP "*+([0-9]{1,2})"
                                         "(?:" ESP "*+([h:])(?:" ESP "*+([0-9]{2}))?)?"
                                         "(?:" ESP "*+(am|pm|h))?" FIN_MOT;
 
+constexpr const char* heure_anglaise = DEBUT_MOT "(?:(?:at|around)" ESP "++)?(?:a" ESP "++)?(half|quarter)" ESP
+                                                 "++(past|to)" ESP "++([0-9]{1,2})(?:" ESP "*+(am|pm))?" FIN_MOT;
+
+// Searched right where a clock time without minutes ends.
+constexpr const char* complement_heure =
+    "\\G" ESP "++(et demie?|et quart|moins le quart|moins quart|y media|y cuarto|menos cuarto)" FIN_MOT;
+
 constexpr const char* heure_nue =
     DEBUT_MOT "([0-9]{1,2})" ESP "*+(?:(h)(?:" ESP "*+([0-9]{2}))?|:([0-9]{2})|(am|pm))" FIN_MOT;
+
+#define MOIS                                                                                                           \
+    "(?:janvier|janv|f[ée]vrier|f[ée]vr|mars|avril|avr|mai|juin|juillet|juil|ao[uû]t|septembre|octobre|novembre"    \
+    "|d[ée]cembre|january|february|march|april|may|june|july|august|september|october|november|december|jan|feb|mar"  \
+    "|apr|jun|jul|aug|sept|sep|oct|nov|dec|enero|febrero|marzo|abril|mayo|junio|julio|agosto|septiembre|setiembre"     \
+    "|octubre|noviembre|diciembre)"
+#define JOUR_AVANT_DATE "(?:(?:" NOMS_JOURS "),?" ESP "++)?"
+
+// Groups 1-3: ISO year, month, day. Groups 4-6: day, month, year. Groups
+// 7-9: month, day, year (English).
+constexpr const char* date = DEBUT_MOT
+    "(?:([0-9]{4})-([0-9]{2})-([0-9]{2})"
+    "|(?:(?:le|el|the|on)" ESP "++)?" JOUR_AVANT_DATE "(?:the" ESP "++)?([0-9]{1,2}|premier|primero)"
+    "(?:er|st|nd|rd|th|º|°)?" ESP "++(?:(?:de|of)" ESP "++)?(" MOIS ")\\.?(?:,?" ESP "++(?:del?" ESP "++)?([0-9]{4}))?"
+    "|(?:on" ESP "++)?" JOUR_AVANT_DATE "(" MOIS ")\\.?" ESP "++(?:the" ESP "++)?([0-9]{1,2})"
+    "(?:st|nd|rd|th)?(?:,?" ESP "++([0-9]{4}))?"
+    ")" FIN_MOT;
+
+// Group 1: today named with its part (tonight); group 2: a part of the
+// day; group 3: the same in Spanish, where "mañana" alone is tomorrow.
+constexpr const char* partie_du_jour =
+    DEBUT_MOT "(?:(ce" ESP "++soir|ce" ESP "++matin|cet" ESP "++apr[èe]s[- ]midi|tonight|this" ESP
+              "++(?:morning|afternoon|evening)|esta" ESP "++(?:mañana|manana|tarde|noche))"
+              "|(?:(?:le|du|at|in" ESP "++the|dans" ESP "++la|en)" ESP "++|(?:de" ESP "++)?l" APOSTROPHE ")?"
+              "(matin[ée]e|matinee|matin|morning|apr[èe]s[- ]midi|afternoon|soir[ée]e|soiree|soir|evening|night)"
+              "|(?:por|de|en)" ESP "++la" ESP "++(mañana|manana|tarde|noche))" FIN_MOT;
+
+constexpr const char* semaine_prochaine = DEBUT_MOT
+    "(?:(?:de|of)" ESP "++)?(?:(?:la" ESP "++)?semaine" ESP "++(?:prochaine|qui" ESP "++vient)|next" ESP "++week"
+    "|(?:la" ESP "++)?semana" ESP "++(?:que" ESP "++viene|pr[óo]xima)|(?:la" ESP "++)?pr[óo]xima" ESP
+    "++semana)" FIN_MOT;
+
+// "every monday", "tous les 2 jours", "cada semana": not a one-off moment.
+constexpr const char* repetition =
+    DEBUT_MOT "(?:tous" ESP "++les|toutes" ESP "++les|chaque|every|each|todos" ESP "++los|todas" ESP "++las|cada)" ESP
+              "++(?:(?:" NOMBRE "|other)" ESP "++)?"
+              "(?:(?:" NOMS_JOURS ")(?:e?s)?|jours?|days?|d[ií]as?|semaines?|weeks?|semanas?|mois|months?|mes(?:es)?"
+              "|ann[ée]es?|ans?|years?|a[ñn]os?|matins?|mornings?|soirs?|evenings?|nights?|noches?|tardes?|mañanas?"
+              "|heures?|hours?|horas?|minutes?|minutos?|week-?ends?|fin" ESP "++de" ESP "++semana)" FIN_MOT;
 
 constexpr const char* midi = DEBUT_MOT "(?:midi|noon|mediodía|mediodia)" FIN_MOT;
 
@@ -72,7 +142,9 @@ constexpr const char* indice_temporel =
               "|nuit|night|" NOMS_JOURS "|semaine|week|semana|mois|month|mes" FIN_MOT "|prochain|next|próximo|proximo"
               "|janvier|février|fevrier|mars|avril|mai|juin|juillet|août|aout|septembre|octobre|novembre"
               "|décembre|decembre|january|february|march|april|june|july|august|september|october|november"
-              "|december)";
+              "|december|enero|febrero|marzo|abril|mayo|junio|julio|agosto|septiembre|setiembre|octubre|noviembre"
+              "|diciembre|(?:jan|feb|mar|apr|jun|jul|aug|sept?|oct|nov|dec)" FIN_MOT "|tarde|noche|a" ESP "++las?" ESP
+              "++[0-9]|half" ESP "++past|quarter" ESP "++(?:past|to)|[0-9]{4}-[0-9]{2}-[0-9]{2})";
 
 constexpr const char* jour_semaine = DEBUT_MOT "(?:" NOMS_JOURS ")" FIN_MOT;
 
@@ -81,15 +153,23 @@ constexpr const char* jour_semaine = DEBUT_MOT "(?:" NOMS_JOURS ")" FIN_MOT;
 #undef FIN_MOT
 #undef NOMS_JOURS
 #undef APRES_RAPPELLE
+#undef MOT_NOMBRE
+#undef NOMBRE
+#undef UNITE
+#undef APOSTROPHE
+#undef MOIS
+#undef JOUR_AVANT_DATE
 
 } // namespace sources
 
 Motifs::Motifs()
     : duree(sources::duree), apres_demain(sources::apres_demain), demain(sources::demain),
-      jour_nomme(sources::jour_nomme), heure(sources::heure), heure_nue(sources::heure_nue), midi(sources::midi),
-      minuit(sources::minuit), ouvertures(sources::ouvertures), preposition_finale(sources::preposition_finale),
-      preposition_initiale(sources::preposition_initiale), indice_temporel(sources::indice_temporel),
-      jour_semaine(sources::jour_semaine)
+      jour_nomme(sources::jour_nomme), heure(sources::heure), heure_anglaise(sources::heure_anglaise),
+      complement_heure(sources::complement_heure), heure_nue(sources::heure_nue), date(sources::date),
+      partie_du_jour(sources::partie_du_jour), semaine_prochaine(sources::semaine_prochaine),
+      repetition(sources::repetition), midi(sources::midi), minuit(sources::minuit), ouvertures(sources::ouvertures),
+      preposition_finale(sources::preposition_finale), preposition_initiale(sources::preposition_initiale),
+      indice_temporel(sources::indice_temporel), jour_semaine(sources::jour_semaine)
 {
 }
 

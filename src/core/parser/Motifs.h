@@ -7,13 +7,24 @@ namespace zeltra
 
 // Every pattern of the sentence parser, compiled once for the whole process.
 struct Motifs {
-    // Capture groups of `duree`.
-    static constexpr std::size_t duree_nombre = 1, duree_unite = 2;
+    // Capture groups of `duree`: a fraction of an hour alone; or a number,
+    // its unit, then a half or quarter of it, or a second number and unit.
+    static constexpr std::size_t duree_fraction = 1, duree_nombre = 2, duree_unite = 3, duree_demi = 4,
+                                 duree_nombre2 = 5, duree_unite2 = 6;
     // Groups 1 to 7 of `jour_nomme` are the weekdays, Monday first; group 8 is
     // the qualifier.
     static constexpr std::size_t jour_lundi = 1, jour_qualificatif = 8;
     // Groups of `heure` (after a lead word).
-    static constexpr std::size_t heure_heure = 1, heure_separateur = 2, heure_minutes = 3, heure_suffixe = 4;
+    static constexpr std::size_t heure_espagnol = 1, heure_heure = 2, heure_separateur = 3, heure_minutes = 4,
+                                 heure_suffixe = 5;
+    // Groups of `heure_anglaise` (half past 10) and `complement_heure`.
+    static constexpr std::size_t anglaise_fraction = 1, anglaise_sens = 2, anglaise_heure = 3, anglaise_suffixe = 4;
+    static constexpr std::size_t complement = 1;
+    // Groups of `date`.
+    static constexpr std::size_t iso_annee = 1, iso_mois = 2, iso_jour = 3, jm_jour = 4, jm_mois = 5, jm_annee = 6,
+                                 mj_mois = 7, mj_jour = 8, mj_annee = 9;
+    // Groups of `partie_du_jour`.
+    static constexpr std::size_t partie_aujourd_hui = 1, partie = 2, partie_espagnol = 3;
     // Groups of `heure_nue`.
     static constexpr std::size_t nue_heure = 1, nue_h = 2, nue_minutes_h = 3, nue_minutes_deux_points = 4,
                                  nue_suffixe = 5;
@@ -23,7 +34,13 @@ struct Motifs {
     Motif demain;
     Motif jour_nomme;
     Motif heure;
+    Motif heure_anglaise;
+    Motif complement_heure;
     Motif heure_nue;
+    Motif date;
+    Motif partie_du_jour;
+    Motif semaine_prochaine;
+    Motif repetition;
     Motif midi;
     Motif minuit;
     Motif ouvertures;

@@ -1,4 +1,5 @@
 #include "core/parser/Analyseur.h"
+#include "CasAnalyse.h"
 
 #include <gtest/gtest.h>
 
@@ -15,32 +16,9 @@ using namespace std::chrono_literals;
 namespace
 {
 
-// A local date-time at a given UTC offset, as the UTC instant.
-Instant local(int a, unsigned m, unsigned j, int h, int mi, seconds decalage)
-{
-    return Instant{sys_days{year{a} / m / j}} + hours{h} + minutes{mi} - decalage;
-}
-
-std::string texte(const std::optional<Instant>& moment)
-{
-    return moment ? iso(*moment) : "absent";
-}
-
-struct Cas {
-    const char* phrase;
-    const char* body;
-    std::optional<Instant> due_at;
-};
-
-// Runs a table of sentences at one `now` and offset.
-void verifier(const std::vector<Cas>& cas, Instant now, seconds decalage)
-{
-    for (const auto& c : cas) {
-        const Analyse a = analyser(c.phrase, now, decalage);
-        EXPECT_EQ(a.body, c.body) << c.phrase;
-        EXPECT_EQ(a.due_at, c.due_at) << c.phrase << " -> " << texte(a.due_at) << ", attendu " << texte(c.due_at);
-    }
-}
+using test::local;
+using test::texte;
+using test::verifier;
 
 // Wednesday 15 January 2025, 14:00 at +01:00.
 constexpr seconds plus_une{1h};

@@ -1,0 +1,255 @@
+// Delays in words and compounds, dates with a month name, parts of the day,
+// Spanish and English clock forms, next week and repetitions.
+#include "CasAnalyse.h"
+#include "core/parser/Analyseur.h"
+
+#include <gtest/gtest.h>
+
+using namespace zeltra;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+using test::local;
+using test::texte;
+using test::verifier;
+
+namespace
+{
+
+// Wednesday 15 January 2025, 14:00 at +01:00.
+constexpr seconds plus_une{1h};
+const Instant mercredi_14h = local(2025, 1, 15, 14, 0, plus_une);
+Instant le(int annee, unsigned mois, unsigned jour, int h, int mi = 0)
+{
+    return local(annee, mois, jour, h, mi, plus_une);
+}
+Instant janvier(unsigned jour, int h, int mi = 0)
+{
+    return le(2025, 1, jour, h, mi);
+}
+
+// Each sentence is understood completely: the body keeps no time word, so
+// the note does not ask anyone to complete it.
+void verifier_complet(const std::vector<test::Cas>& cas, Instant now, seconds decalage)
+{
+    verifier(cas, now, decalage);
+    for (const auto& c : cas) {
+        EXPECT_TRUE(contient_indice_temporel(c.phrase)) << c.phrase;
+        EXPECT_FALSE(contient_indice_temporel(analyser(c.phrase, now, decalage).body)) << c.phrase;
+    }
+}
+
+} // namespace
+
+TEST(FormesEtendues, CompoundWrittenAndFractionalDelays)
+{
+    const Instant now = mercredi_14h + 17s;
+    verifier_complet(
+        {
+            {"dans 1h30 réunion", "réunion", now + 90min},
+            {"in 1h30 call", "call", now + 90min},
+            {"en 1h30 llamar", "llamar", now + 90min},
+            {"dans 1 h 30 appeler", "appeler", now + 90min},
+            {"dans 2h15 partir", "partir", now + 135min},
+            {"dans 1 heure 30 café", "café", now + 90min},
+            {"in 2 hours 15 minutes leave", "leave", now + 135min},
+            {"in 2 hours and 15 minutes leave", "leave", now + 135min},
+            {"en 3 minutos 20 pizza", "pizza", now + 200s},
+            {"dans une heure et demie sortir", "sortir", now + 90min},
+            {"in an hour and a half stretch", "stretch", now + 90min},
+            {"en una hora y media salir", "salir", now + 90min},
+            {"en hora y media salir", "salir", now + 90min},
+            {"dans 2 heures et quart partir", "partir", now + 135min},
+            {"dans deux heures appeler maman", "appeler maman", now + 2h},
+            {"in two hours call mom", "call mom", now + 2h},
+            {"en dos horas llamar", "llamar", now + 2h},
+            {"in a minute check", "check", now + 1min},
+            {"dans vingt-cinq minutes thé", "thé", now + 25min},
+            {"dans trente et une minutes thé", "thé", now + 31min},
+            {"in twenty one minutes tea", "tea", now + 21min},
+            {"en veintitrés minutos té", "té", now + 23min},
+            {"en treinta y cinco minutos té", "té", now + 35min},
+            {"Dans Soixante Minutes thé", "thé", now + 60min},
+            {"dans une demi-heure four", "four", now + 30min},
+            {"in half an hour oven", "oven", now + 30min},
+            {"en media hora horno", "horno", now + 30min},
+            {"dans un quart d'heure four", "four", now + 15min},
+            {"dans un quart d’heure four", "four", now + 15min},
+            {"in a quarter of an hour oven", "oven", now + 15min},
+            {"en un cuarto de hora horno", "horno", now + 15min},
+            {"dans trois quarts d'heure four", "four", now + 45min},
+            {"dans 2 semaines dentiste", "dentiste", now + days{14}},
+            {"in 2 weeks dentist", "dentist", now + days{14}},
+            {"en 2 semanas dentista", "dentista", now + days{14}},
+            {"dans 20 secondes thé", "thé", now + 20s},
+            {"in 30 seconds tea", "tea", now + 30s},
+            {"en 45 segundos té", "té", now + 45s},
+            {"in 20 s tea", "tea", now + 20s},
+            {"dans 20 sec thé", "thé", now + 20s},
+        },
+        now, plus_une);
+}
+
+TEST(FormesEtendues, WhatIsNotADelayStaysInTheBody)
+{
+    const Instant now = mercredi_14h;
+    verifier(
+        {
+            // A bare "h" after days is a clock time, which a delay leaves in the body.
+            {"dans 2 jours 15h golf", "15h golf", now + days{2}},
+            // Minutes past 59, or a smaller unit that does not follow, end the delay or spoil it.
+            {"dans 1h75 x", "dans 1h75 x", std::nullopt},
+            {"in 2 hours 3 days x", "3 days x", now + 2h},
+            {"dans vingt-trois-quatre minutes x", "dans vingt-trois-quatre minutes x", std::nullopt},
+            {"dans deux trois heures x", "dans deux trois heures x", std::nullopt},
+            // "très" is not a number.
+            {"dans très peu de temps", "dans très peu de temps", std::nullopt},
+        },
+        now, plus_une);
+}
+
+TEST(FormesEtendues, DatesWithAMonthName)
+{
+    verifier_complet(
+        {
+            {"le 24 décembre à 18h réveillon", "réveillon", le(2025, 12, 24, 18)},
+            {"24 décembre cadeaux", "cadeaux", le(2025, 12, 24, 9)},
+            {"24 decembre cadeaux", "cadeaux", le(2025, 12, 24, 9)},
+            {"December 24 party", "party", le(2025, 12, 24, 9)},
+            {"Dec 24th party at 8pm", "party", le(2025, 12, 24, 20)},
+            {"the 24th of December party", "party", le(2025, 12, 24, 9)},
+            {"on Tuesday, December 24, 2027 party", "party", le(2027, 12, 24, 9)},
+            {"24 de diciembre fiesta", "fiesta", le(2025, 12, 24, 9)},
+            {"el 24 de diciembre de 2027 fiesta a las 21h", "fiesta", le(2027, 12, 24, 21)},
+            {"24 décembre 2027 réveillon", "réveillon", le(2027, 12, 24, 9)},
+            {"mardi 24 décembre réveillon", "réveillon", le(2025, 12, 24, 9)},
+            {"le 1er février loyer", "loyer", le(2025, 2, 1, 9)},
+            {"February 1st rent", "rent", le(2025, 2, 1, 9)},
+            {"el primero de febrero alquiler", "alquiler", le(2025, 2, 1, 9)},
+            {"2027-01-05 visite", "visite", le(2027, 1, 5, 9)},
+            {"visite 2027-01-05 à 10h30", "visite", le(2027, 1, 5, 10, 30)},
+            // Already past this year, today's hour included: next year.
+            {"le 10 janvier soldes", "soldes", le(2026, 1, 10, 9)},
+            {"le 15 janvier à 10h x", "x", le(2026, 1, 15, 10)},
+            {"le 15 janvier à 18h x", "x", le(2025, 1, 15, 18)},
+            // An explicit year stays as written, even past.
+            {"le 10 janvier 2024 x", "x", le(2024, 1, 10, 9)},
+            // The next year that has a 29 February.
+            {"29 février anniversaire", "anniversaire", le(2028, 2, 29, 9)},
+        },
+        mercredi_14h, plus_une);
+    verifier(
+        {
+            // No such day: nothing is read as a date, and the words stay.
+            {"le 31 avril x", "le 31 avril x", std::nullopt},
+            {"2027-02-30 x", "2027-02-30 x", std::nullopt},
+            {"29 février 2027 x", "29 février 2027 x", std::nullopt},
+            // A numeric date other than ISO keeps today's reading.
+            {"Payer le loyer le 5", "Payer le loyer le 5", std::nullopt},
+        },
+        mercredi_14h, plus_une);
+}
+
+TEST(FormesEtendues, PartsOfTheDay)
+{
+    verifier_complet(
+        {
+            {"demain soir cinéma", "cinéma", janvier(16, 19)},
+            {"friday morning gym", "gym", janvier(17, 9)},
+            {"el lunes por la tarde médico", "médico", janvier(20, 15)},
+            {"mañana por la mañana correr", "correr", janvier(16, 9)},
+            {"ce soir appeler", "appeler", janvier(15, 19)},
+            {"tonight call", "call", janvier(15, 19)},
+            {"esta noche llamar", "llamar", janvier(15, 19)},
+            {"cet après-midi courses", "courses", janvier(15, 15)},
+            // Named as today and already passed: now, so that it rings at once.
+            {"ce matin x", "x", mercredi_14h},
+            // Alone and passed, the next one.
+            {"le matin x", "x", janvier(16, 9)},
+            // A clock time wins, read on the twelve hours of the part.
+            {"ce soir à 8h dîner", "dîner", janvier(15, 20)},
+            {"tonight at 8 dinner", "dinner", janvier(15, 20)},
+            {"demain matin à 8h train", "train", janvier(16, 8)},
+            {"a las 5 de la tarde té", "té", janvier(15, 17)},
+            {"tomorrow evening at 7:30 dinner", "dinner", janvier(16, 19, 30)},
+            {"tomorrow night at 11 pm x", "x", janvier(16, 23)},
+        },
+        mercredi_14h, plus_une);
+}
+
+TEST(FormesEtendues, SpanishAndEnglishClockForms)
+{
+    verifier_complet(
+        {
+            {"el viernes a las 10 médico", "médico", janvier(17, 10)},
+            {"a las 10 y media reunión", "reunión", janvier(16, 10, 30)},
+            {"a las 16 y cuarto café", "café", janvier(15, 16, 15)},
+            {"a las 17 menos cuarto café", "café", janvier(15, 16, 45)},
+            {"a la 1 comer", "comer", janvier(16, 1)},
+            {"mañana a las 10 reunión", "reunión", janvier(16, 10)},
+            {"à 16h et demie piscine", "piscine", janvier(15, 16, 30)},
+            {"16h et quart piscine", "piscine", janvier(15, 16, 15)},
+            {"17h moins le quart piscine", "piscine", janvier(15, 16, 45)},
+            {"half past 4 pm tea", "tea", janvier(15, 16, 30)},
+            {"quarter past 10 call", "call", janvier(16, 10, 15)},
+            {"quarter to 11 call", "call", janvier(16, 10, 45)},
+            {"call at half past 10", "call", janvier(16, 10, 30)},
+            {"quarter to 12 am x", "x", janvier(15, 23, 45)},
+        },
+        mercredi_14h, plus_une);
+}
+
+TEST(FormesEtendues, NextWeekIsItsMonday)
+{
+    verifier_complet(
+        {
+            {"la semaine prochaine dentiste", "dentiste", janvier(20, 9)},
+            {"next week at 10am dentist", "dentist", janvier(20, 10)},
+            {"la semana que viene dentista", "dentista", janvier(20, 9)},
+            {"la próxima semana a las 10 dentista", "dentista", janvier(20, 10)},
+            // A weekday of next week, where the name alone is this week's.
+            {"vendredi de la semaine prochaine x", "x", janvier(24, 9)},
+        },
+        mercredi_14h, plus_une);
+}
+
+TEST(FormesEtendues, RepetitionsGetNoDueTime)
+{
+    verifier(
+        {
+            {"tous les lundis à 9h réunion", "tous les lundis à 9h réunion", std::nullopt},
+            {"every monday gym", "every monday gym", std::nullopt},
+            {"todos los lunes gimnasio", "todos los lunes gimnasio", std::nullopt},
+            {"chaque jour à 8h médicament", "chaque jour à 8h médicament", std::nullopt},
+            {"every day at 7am run", "every day at 7am run", std::nullopt},
+            {"tous les deux jours arroser", "tous les deux jours arroser", std::nullopt},
+            {"Rappelle-moi tous les matins de boire", "tous les matins de boire", std::nullopt},
+            {"remind me every 2 weeks to pay", "every 2 weeks to pay", std::nullopt},
+            {"cada semana llamar", "cada semana llamar", std::nullopt},
+        },
+        mercredi_14h, plus_une);
+    // The completeness test hands such a sentence on.
+    EXPECT_TRUE(contient_indice_temporel(analyser("tous les lundis réunion", mercredi_14h, plus_une).body));
+}
+
+TEST(FormesEtendues, NearMidnightOnTheLastDayOfTheYearBehindUtc)
+{
+    // Tuesday 31 December 2024, 23:50 at -05:00: already 2025 in UTC.
+    constexpr seconds moins_cinq{-5h};
+    const Instant now = local(2024, 12, 31, 23, 50, moins_cinq);
+    const auto a = [&](int annee, unsigned mois, unsigned jour, int h, int mi = 0) {
+        return local(annee, mois, jour, h, mi, moins_cinq);
+    };
+    verifier_complet(
+        {
+            {"dans 1h30 x", "x", now + 90min},
+            {"in two weeks x", "x", now + days{14}},
+            {"le 1er janvier x", "x", a(2025, 1, 1, 9)},
+            {"le 31 décembre à 23h x", "x", a(2025, 12, 31, 23)},
+            {"tonight at 11:55 x", "x", a(2024, 12, 31, 23, 55)},
+            {"ce soir à 20h x", "x", now},
+            {"demain soir x", "x", a(2025, 1, 1, 19)},
+            {"la semaine prochaine x", "x", a(2025, 1, 6, 9)},
+            {"el viernes a las 10 x", "x", a(2025, 1, 3, 10)},
+        },
+        now, moins_cinq);
+}
