@@ -8,7 +8,7 @@ PAQUETS=(
   libcli11-dev libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libpcre2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libspdlog-dev libfmt-dev
+  libspdlog-dev libfmt-dev libcurl4-openssl-dev
   qt6-base-dev xvfb openbox x11-utils xdotool trayer
   libgl-dev libx11-6 libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
   faketime
