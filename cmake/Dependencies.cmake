@@ -10,3 +10,7 @@ find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets Test)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(CURL 7.85 REQUIRED)
+if(UNIX)
+  # The freedesktop Secret Service client, for the keys kept in the keyring.
+  pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+endif()

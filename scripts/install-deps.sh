@@ -12,6 +12,7 @@ PAQUETS=(
   qt6-base-dev xvfb openbox x11-utils xdotool trayer
   libgl-dev libx11-6 libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
   faketime
+  libsecret-1-dev gnome-keyring dbus-daemon
 )
 
 manquants=()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/secrets/SecretStore.h"
+
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -45,8 +48,23 @@ public:
     // Throws when the entry cannot be written or removed.
     virtual void activer_demarrage_auto(bool actif, const std::string& commande) const = 0;
 
+    // Where the API keys live: the system's keyring when it works, else
+    // protected files under config_dir(). Chosen at the first call, from any
+    // thread, and kept for the object's life. Throws ErreurPlateforme when
+    // there is no configuration directory to fall back on.
+    const SecretStore& secret_store() const;
+    // Never throws.
+    std::optional<std::string> lire_secret(const std::string& nom) const;
+    // Absent or blank erases; throws ErreurPlateforme (ErreurSecret when the
+    // store refuses) when it cannot be stored.
+    void stocker_secret(const std::string& nom, const std::optional<std::string>& valeur) const;
+
 protected:
     Plateforme() = default;
+
+private:
+    mutable std::once_flag choix_secrets_;
+    mutable std::unique_ptr<SecretStore> secrets_;
 };
 
 // The platform object of the running system; a new object each call.
