@@ -8,6 +8,10 @@ function(zm_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zm_options zm_testsupport ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  # The network and keyring parts are loaded from the services module.
+  if(TARGET zm_services)
+    add_dependencies(${name} zm_services)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ZM_TEST_BINARY=$<TARGET_FILE:${name}>" ${ARG_PROPERTIES})

@@ -1,7 +1,6 @@
 #include "platform/Plateforme.h"
 
 #include "core/Produit.h"
-#include "platform/secrets/ChoixSecretStore.h"
 
 #include <exception>
 #include <string_view>
@@ -63,28 +62,6 @@ void Plateforme::preparer() const
         std::error_code ignoree;
         fs::permissions(dossier, fs::perms::owner_all, fs::perm_options::replace, ignoree);
     }
-}
-
-const SecretStore& Plateforme::secret_store() const
-{
-    std::call_once(choix_secrets_, [this] { secrets_ = choisir_secret_store(config_dir()); });
-    return *secrets_;
-}
-
-std::optional<std::string> Plateforme::lire_secret(const std::string& nom) const
-{
-    try {
-        return secret_store().lire(nom);
-    } catch (const std::exception&) {
-        // Only the choice can fail, for want of a configuration directory:
-        // then no key was ever stored either.
-        return std::nullopt;
-    }
-}
-
-void Plateforme::stocker_secret(const std::string& nom, const std::optional<std::string>& valeur) const
-{
-    secret_store().ecrire(nom, valeur);
 }
 
 } // namespace zeltra

@@ -5,8 +5,8 @@
 #include "platform/secrets/ChoixSecretStore.h"
 #include "platform/secrets/ErreurSecret.h"
 #include "platform/secrets/FileSecretStore.h"
-#include "platform/secrets/KeyringSecretStore.h"
 #include "platform/secrets/TrousseauDirect.h"
+#include "platform/services/KeyringSecretStore.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 

@@ -1,9 +1,9 @@
-#include "platform/secrets/KeyringSecretStore.h"
+#include "platform/services/KeyringSecretStore.h"
 
 #include "core/Produit.h"
-#include "platform/secrets/AttenteGlib.h"
 #include "platform/secrets/ErreurSecret.h"
-#include "platform/secrets/ServiceSecrets.h"
+#include "platform/services/AttenteGlib.h"
+#include "platform/services/ServiceSecrets.h"
 
 #include <libsecret/secret.h>
 

@@ -1,6 +1,6 @@
-#include "platform/secrets/ServiceSecrets.h"
+#include "platform/services/ServiceSecrets.h"
 
-#include "platform/secrets/AttenteGlib.h"
+#include "platform/services/AttenteGlib.h"
 
 #include <fstream>
 #include <iterator>

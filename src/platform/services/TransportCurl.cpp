@@ -1,8 +1,8 @@
 // The platform's HTTP client on libcurl's easy interface: one handle per
 // call, so that calls on several threads share nothing. Nothing here logs:
 // the headers carry API keys.
+#include "platform/services/TransportCurl.h"
 #include "platform/http/EchecHttp.h"
-#include "platform/http/Transport.h"
 
 #include <curl/curl.h>
 
@@ -309,7 +309,7 @@ std::string echanger(const RequeteHttp& requete, std::chrono::duration<double> d
 
 } // namespace
 
-Transport transport_par_defaut()
+Transport transport_curl()
 {
     return &echanger;
 }

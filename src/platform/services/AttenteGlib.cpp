@@ -1,4 +1,4 @@
-#include "platform/secrets/AttenteGlib.h"
+#include "platform/services/AttenteGlib.h"
 
 #include <utility>
 
