@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "ai/AucuneIA.h"
+#include "ai/CreerFournisseur.h"
 #include "app/Affichage.h"
 #include "app/ApresPremierAffichage.h"
 #include "app/ArretSurSignal.h"
@@ -125,9 +125,9 @@ Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std
     journal().info("base ouverte : {}", base.string());
     moteur_ = std::make_shared<MoteurRappels>(*storage_);
     veille_ = std::make_unique<VeilleStockage>(*storage_);
-    // The AI providers, synchronisation backends and dictation are later
-    // additions: their slots stay empty, and nothing of theirs runs.
-    ia_ = std::make_shared<AucuneIA>();
+    // Synchronisation backends and dictation are later additions: their
+    // slots stay empty, and nothing of theirs runs.
+    ia_ = _creer_ia();
     verrou_ = std::make_unique<VerrouInstance>(plate_->state_dir());
 }
 
@@ -388,8 +388,16 @@ void Application::recharger()
 {
     config_ = std::make_unique<Config>(Config::charger(plate_->config_dir() / "config.json"));
     _appliquer_langue();
-    ia_ = std::make_shared<AucuneIA>();
+    // Workers already asking the former provider keep their own copy of it.
+    ia_ = _creer_ia();
     journal().info("configuration rechargée (ia={}, dictée=aucune)", ia_->nom());
+}
+
+std::shared_ptr<const FournisseurIA> Application::_creer_ia() const
+{
+    // The keys come from the secret store, never from the configuration.
+    return creer_fournisseur(config_->get({"ai"}, nlohmann::ordered_json::object()),
+                             [plate = plate_.get()](const std::string& nom) { return plate->lire_secret(nom); });
 }
 
 void Application::_synchroniser_reseau()

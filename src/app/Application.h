@@ -68,6 +68,7 @@ private:
     void _reapparaitre();
     void _arreter();
 
+    std::shared_ptr<const FournisseurIA> _creer_ia() const;
     void _saisie(const std::string& texte);
     void _modifier(const std::string& id, const std::string& texte);
     void _compris(const std::string& id);

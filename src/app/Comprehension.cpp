@@ -25,6 +25,11 @@ Comprehension comprendre(std::string_view texte, const FournisseurIA& ia, Instan
     } catch (const IAInjoignable& e) {
         journal().warn("IA : {}", e.what());
         return repli;
+    } catch (const std::exception& e) {
+        // Any other failure of a provider must not lose the typed sentence:
+        // the parser's reading stands, as when the AI is unreachable.
+        journal().warn("IA : échec inattendu : {}", e.what());
+        return repli;
     }
     if (!proposition)
         return repli;
