@@ -47,15 +47,19 @@ TEST(SynchroCoreReglages, DefaultsAndTrailingSlashes)
     EXPECT_EQ(defaut.actor(), "pinola");
 
     RequeteHttp vue;
+    std::chrono::duration<double> delai{};
     Storage store{":memory:"};
-    SynchroZeltraCore barres{{"http://core.example:18787///", ""}, [&vue](const RequeteHttp& r, auto) {
+    SynchroZeltraCore barres{{"http://core.example:18787///", ""},
+                             [&](const RequeteHttp& r, std::chrono::duration<double> d) {
                                  vue = r;
+                                 delai = d;
                                  return std::string{"{\"alerts\":[]}"};
                              }};
     EXPECT_EQ(barres.url(), "http://core.example:18787");
     EXPECT_EQ(barres.pull(store), 0);
     EXPECT_EQ(vue.url, "http://core.example:18787/api/v1/alerts?status=active,snoozed");
     EXPECT_EQ(vue.octets_max, 262144u);
+    EXPECT_EQ(delai.count(), 10.0);
 }
 
 struct CasHote {
