@@ -28,13 +28,14 @@ public:
     Banc()
     {
         ::setenv("no_proxy", "127.0.0.1", 1);
-        for (int i = 0; i < ALERTES; ++i)
-            core.poser({.id = "alerte-" + std::to_string(i),
-                        .version = 1,
-                        .title = "Sauvegarde",
-                        .body = "La sauvegarde du serveur " + std::to_string(i) + " a échoué",
-                        .severity = i % 10 == 0 ? "urgent" : "normal",
-                        .due_at = "2026-12-15T02:00:00Z"});
+        for (int i = 0; i < ALERTES; ++i) {
+            auto a = test::CoreFactice::nouvelle("alerte-" + std::to_string(i),
+                                                 "La sauvegarde du serveur " + std::to_string(i) + " a échoué");
+            a.title = "Sauvegarde";
+            a.severity = i % 10 == 0 ? "urgent" : "normal";
+            a.due_at = "2026-12-15T02:00:00Z";
+            core.poser(a);
+        }
     }
 
     // Every alert gets a new version and text, as after a busy night.

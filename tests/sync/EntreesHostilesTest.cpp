@@ -26,13 +26,14 @@ constexpr const char* INJOIGNABLE = "Core injoignable : ";
 std::string alertes_completes(int nombre)
 {
     std::vector<CoreFactice::Alerte> alertes;
-    for (int i = 0; i < nombre; ++i)
-        alertes.push_back({.id = "alerte-" + std::to_string(i),
-                           .version = 12,
-                           .title = "Sauvegarde nocturne",
-                           .body = "La sauvegarde du serveur " + std::to_string(i) + " a échoué",
-                           .severity = "important",
-                           .due_at = "2026-12-15T02:00:00Z"});
+    for (int i = 0; i < nombre; ++i) {
+        auto a = CoreFactice::nouvelle("alerte-" + std::to_string(i),
+                                       "La sauvegarde du serveur " + std::to_string(i) + " a échoué", 12);
+        a.title = "Sauvegarde nocturne";
+        a.severity = "important";
+        a.due_at = "2026-12-15T02:00:00Z";
+        alertes.push_back(a);
+    }
     return CoreFactice::liste_json(alertes);
 }
 
@@ -297,8 +298,8 @@ class IdentifiantDansLeChemin : public BancSynchro, public ::testing::WithParamI
 TEST_P(IdentifiantDansLeChemin, DecisionReachesThatAlertOnly)
 {
     const auto& cas = GetParam();
-    core.poser({.id = cas.id, .version = 2, .body = "cible"});
-    core.poser({.id = "admin", .version = 2, .body = "voisine"});
+    core.poser(CoreFactice::nouvelle(cas.id, "cible", 2));
+    core.poser(CoreFactice::nouvelle("admin", "voisine", 2));
     ASSERT_EQ(synchro.pull(store), 2);
     moteur.terminer("zeltra_core:" + cas.id);
 

@@ -290,8 +290,8 @@ TEST_F(BancSynchro, RepeatedIdentifiersCountOnceAndTheLastWins)
 // untouched, updated_at included.
 TEST_F(BancSynchro, PullWritesOnlyWhatChanged)
 {
-    core.poser({.id = "a", .title = "A", .body = "a"});
-    core.poser({.id = "b", .title = "B", .body = "b"});
+    core.poser(CoreFactice::nouvelle("a", "a"));
+    core.poser(CoreFactice::nouvelle("b", "b"));
     ASSERT_EQ(synchro.pull(store), 2);
     const auto premier = etat();
 
@@ -345,7 +345,7 @@ TEST_F(BancSynchro, ListedRecordStaysOthersAreDone)
 {
     distant("garde");
     distant("part");
-    core.poser({.id = "garde", .version = 3, .body = "toujours là"});
+    core.poser(CoreFactice::nouvelle("garde", "toujours là", 3));
 
     EXPECT_EQ(synchro.pull(store), 1);
 
@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(Synchro, StatutDUneDecision,
 TEST_F(BancSynchro, QueuedDecisionsGoAgainWithTheSameIdsOnceTheCoreIsBack)
 {
     for (const char* id : {"a", "b", "c"})
-        core.poser({.id = id, .body = id});
+        core.poser(CoreFactice::nouvelle(id, id));
     ASSERT_EQ(synchro.pull(store), 3);
     moteur.terminer("zeltra_core:a");
     moteur.reporter("zeltra_core:b", 300);
@@ -466,7 +466,7 @@ TEST_F(BancSynchro, DecisionsSettledWithoutARequest)
     Rappel sans_id{vide};
     store.upsert(sans_id);
     store.queue_action("act-sans-id", sans_id.id, "acknowledge", 3);
-    core.poser({.id = "efface", .version = 9, .body = "vu du Core"});
+    core.poser(CoreFactice::nouvelle("efface", "vu du Core", 9));
     ASSERT_EQ(synchro.pull(store), 1);
     moteur.supprimer("zeltra_core:efface");
     ASSERT_EQ(store.pending_actions().size(), 4u);
@@ -487,9 +487,12 @@ TEST_F(BancSynchro, DecisionsSettledWithoutARequest)
 // A decision travels to the Core and the Core's next list settles the record.
 TEST_F(BancSynchro, DoneAndSnoozeReachTheCoreAndComeBack)
 {
-    core.poser({.id = "A1", .version = 1, .title = "Alerte", .body = "Serveur chaud", .severity = "urgent"});
-    core.poser({.id = "B2", .version = 5, .body = "Sauvegarde"});
-    core.poser({.id = "C3", .version = 2, .body = "Disque"});
+    auto a1 = CoreFactice::nouvelle("A1", "Serveur chaud");
+    a1.title = "Alerte";
+    a1.severity = "urgent";
+    core.poser(a1);
+    core.poser(CoreFactice::nouvelle("B2", "Sauvegarde", 5));
+    core.poser(CoreFactice::nouvelle("C3", "Disque", 2));
     ASSERT_EQ(synchro.pull(store), 3);
 
     moteur.terminer("zeltra_core:A1");

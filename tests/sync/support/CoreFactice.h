@@ -36,6 +36,16 @@ public:
         std::string created_at = "2026-12-01T08:00:00Z";
     };
 
+    // An active alert with this text and version, the rest by default.
+    static Alerte nouvelle(std::string id, std::string body, std::int64_t version = 1)
+    {
+        Alerte a;
+        a.id = std::move(id);
+        a.body = std::move(body);
+        a.version = version;
+        return a;
+    }
+
     // Returns an answer to send instead of the server's own, or nothing.
     using Script = std::function<std::optional<Serveur::Reponse>(const Serveur::RequeteRecue&)>;
 
