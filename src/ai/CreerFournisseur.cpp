@@ -73,9 +73,14 @@ std::unique_ptr<FournisseurIA> un_fournisseur(const std::string& genre, const nl
     const std::string modele = reglage("model");
     const std::string adresse = reglage("base_url");
 
-    if (genre == "openai")
-        return std::make_unique<IACompatibleOpenAI>(IACompatibleOpenAI::Reglages{
-            URL_OPENAI, modele.empty() ? "gpt-4o-mini" : modele, cle(lire_secret, nom_secret(genre)), {}, true});
+    if (genre == "openai") {
+        IACompatibleOpenAI::Reglages r;
+        r.base_url = URL_OPENAI;
+        r.model = modele.empty() ? "gpt-4o-mini" : modele;
+        r.api_key = cle(lire_secret, nom_secret(genre));
+        r.cle_requise = true;
+        return std::make_unique<IACompatibleOpenAI>(std::move(r));
+    }
     if (genre == "anthropic") {
         IAAnthropic::Reglages r;
         r.api_key = cle(lire_secret, nom_secret(genre)).value_or("");
@@ -83,12 +88,13 @@ std::unique_ptr<FournisseurIA> un_fournisseur(const std::string& genre, const nl
             r.model = modele;
         return std::make_unique<IAAnthropic>(std::move(r));
     }
-    if (genre == "local" || genre == "custom")
-        return std::make_unique<IACompatibleOpenAI>(IACompatibleOpenAI::Reglages{adresse.empty() ? URL_LOCALE : adresse,
-                                                                                 modele.empty() ? "llama3" : modele,
-                                                                                 cle(lire_secret, nom_secret(genre)),
-                                                                                 {},
-                                                                                 false});
+    if (genre == "local" || genre == "custom") {
+        IACompatibleOpenAI::Reglages r;
+        r.base_url = adresse.empty() ? URL_LOCALE : adresse;
+        r.model = modele.empty() ? "llama3" : modele;
+        r.api_key = cle(lire_secret, nom_secret(genre));
+        return std::make_unique<IACompatibleOpenAI>(std::move(r));
+    }
     return std::make_unique<AucuneIA>();
 }
 

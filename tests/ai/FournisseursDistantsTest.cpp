@@ -301,6 +301,8 @@ TEST(CreerFournisseur, ShapesOfTheSectionAndKeysFromTheSecretStore)
     EXPECT_EQ(local->reglages().base_url, "http://127.0.0.1:8080/v1");
     EXPECT_EQ(local->reglages().model, "qwen2.5-1.5b-instruct-q4_k_m.gguf");
     EXPECT_EQ(local->reglages().api_key, std::nullopt) << "a blank key is none";
+    EXPECT_EQ(local->reglages().timeout, std::chrono::duration<double>{30.0});
+    EXPECT_FALSE(local->reglages().cle_requise);
     EXPECT_TRUE(local->disponible());
 
     // The chained shape: each kind once, in order; "openai" ignores its address and needs its key.
@@ -317,11 +319,14 @@ TEST(CreerFournisseur, ShapesOfTheSectionAndKeysFromTheSecretStore)
     EXPECT_EQ(openai->reglages().base_url, "https://api.openai.com/v1");
     EXPECT_EQ(openai->reglages().model, "gpt-4.1");
     EXPECT_FALSE(openai->disponible());
+    EXPECT_TRUE(openai->reglages().cle_requise);
+    EXPECT_EQ(openai->reglages().timeout, std::chrono::duration<double>{30.0});
     const auto* anthropic = dynamic_cast<const IAAnthropic*>(cascade->fournisseurs()[1].get());
     ASSERT_NE(anthropic, nullptr);
     EXPECT_EQ(anthropic->reglages().api_key, "sk-ant");
     EXPECT_EQ(anthropic->reglages().model, "claude-opus-5");
     EXPECT_EQ(anthropic->reglages().base_url, "https://api.anthropic.com");
+    EXPECT_EQ(anthropic->reglages().timeout, std::chrono::duration<double>{30.0});
     const auto* custom = dynamic_cast<const IACompatibleOpenAI*>(cascade->fournisseurs()[2].get());
     ASSERT_NE(custom, nullptr);
     EXPECT_EQ(custom->reglages().base_url, "http://127.0.0.1:9/v1");
