@@ -1,6 +1,7 @@
 // A pull of 1,000 alerts from the fake Core on the loopback, through the
 // real HTTP transport into a real store file: once when nothing changed
 // since the previous pull, once when every alert changed.
+#include "core/engine/MoteurRappels.h"
 #include "core/store/Storage.h"
 #include "platform/Allocateur.h"
 #include "support/RepertoireTemporaire.h"
@@ -9,8 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 using namespace zeltra;
 
@@ -89,6 +92,48 @@ BENCHMARK(pull_tout_change)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The note's tick on the same store (activating what fell due, reading the
+// lists it shows), at rest and while an exchange waits on a Core that
+// answers after 5 s: the exchange must not make the note's tick dearer.
+void tick_de_la_note(benchmark::State& etat)
+{
+    auto& b = banc();
+    MoteurRappels moteur(b.store);
+    std::thread echange;
+    if (etat.range(0) == 1) {
+        // The same alerts, late: the store is the same before and after.
+        b.core.scripter([liste = test::CoreFactice::liste_json(b.core.alertes())](
+                            const auto&) -> std::optional<test::ServeurHttpFactice::Reponse> {
+            return test::ServeurHttpFactice::Reponse{200, {}, liste, std::chrono::milliseconds{5000}};
+        });
+        echange = std::thread([&b] {
+            try {
+                b.synchro.push(b.store);
+                b.synchro.pull(b.store);
+            } catch (const std::exception&) {
+            }
+        });
+        // The request is on its way before the measure starts.
+        while (b.core.nombre() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds{5});
+    }
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(moteur.tick());
+    if (echange.joinable()) {
+        echange.join();
+        b.core.scripter({});
+    }
+}
+// 0: at rest; 1: while an exchange waits on the Core.
+BENCHMARK(tick_de_la_note)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(3)
+    ->UseRealTime()
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "platform/Plateforme.h"
 #include "platform/tray/CreerTray.h"
 #include "platform/tray/Tray.h"
+#include "sync/SourceIndisponible.h"
 #include "ui/GardeInterface.h"
 #include "ui/note/PinolaPrincipal.h"
 #include "ui/positions/Positions.h"
@@ -48,6 +49,8 @@ constexpr int PERIODE_TICK_MS = 1000;
 constexpr int PERIODE_POMPE_MS = 200;
 constexpr int ANCIENNE_LARGEUR = 260;
 constexpr int ANCIENNE_HAUTEUR = 200;
+// The sync backend's request time-out.
+constexpr std::chrono::seconds DELAI_ARRET_SYNCHRO{10};
 
 int entier(const nlohmann::ordered_json& valeur, int defaut)
 {
@@ -125,9 +128,9 @@ Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std
     journal().info("base ouverte : {}", base.string());
     moteur_ = std::make_shared<MoteurRappels>(*storage_);
     veille_ = std::make_unique<VeilleStockage>(*storage_);
-    // Synchronisation backends and dictation are later additions: their
-    // slots stay empty, and nothing of theirs runs.
+    // Dictation is a later addition: its slot stays empty.
     ia_ = _creer_ia();
+    synchros_ = construire_synchros(config_->get({"sync"}));
     verrou_ = std::make_unique<VerrouInstance>(plate_->state_dir());
 }
 
@@ -161,9 +164,9 @@ int Application::run(int argc, char** argv)
     }
     const auto langue = config_->get({"langue"}, "");
     const bool tray_actif = config_->get({"tray", "enabled"}, true) == true;
-    journal().info("session : langue={}, ia={}, dictée=aucune, synchros=[], tray={}",
+    journal().info("session : langue={}, ia={}, dictée=aucune, synchros={}, tray={}",
                    langue.is_string() && !langue.get<std::string>().empty() ? langue.get<std::string>() : "auto",
-                   ia_->nom(), tray_actif ? "True" : "False");
+                   ia_->nom(), noms_des_synchros(synchros_), tray_actif ? "True" : "False");
 
     // The font configuration takes a good share of the note's construction;
     // it loads beside the toolkit's own start-up, which does not need it.
@@ -217,6 +220,7 @@ int Application::run(int argc, char** argv)
 void Application::_arreter()
 {
     journal().info("arrêt en cours");
+    _attendre_fin_synchro();
     if (tray_)
         tray_->arreter();
     poste_->fermer();
@@ -305,6 +309,10 @@ void Application::_tick()
         _rafraichir(moteur_->tick());
         ++tick_n_;
         tick_erreurs_ = 0;
+        // Counted in ticks, read at each one so that a new value applies at once.
+        const int intervalle = std::max(1, entier(config_->get({"sync", "zeltra_core", "interval_seconds"}), 5));
+        if (!synchros_.empty() && tick_n_ % intervalle == 0)
+            _synchroniser_reseau();
     } catch (...) {
         _signaler_panne_tick(std::current_exception());
     }
@@ -390,6 +398,7 @@ void Application::recharger()
     _appliquer_langue();
     // Workers already asking the former provider keep their own copy of it.
     ia_ = _creer_ia();
+    synchros_ = construire_synchros(config_->get({"sync"}));
     journal().info("configuration rechargée (ia={}, dictée=aucune)", ia_->nom());
 }
 
@@ -402,7 +411,44 @@ std::shared_ptr<const FournisseurIA> Application::_creer_ia() const
 
 void Application::_synchroniser_reseau()
 {
-    // No synchronisation backend exists yet: nothing to start.
+    // One exchange at a time: a request while one runs is dropped, not queued.
+    if (synchros_.empty() || *sync_en_cours_)
+        return;
+    *sync_en_cours_ = true;
+    lancer_travail("synchro",
+                   [synchros = synchros_, storage = storage_, en_cours = sync_en_cours_, poste = *poste_, this] {
+                       // Cleared and the note refreshed however the exchange ends; once
+                       // the main loop is gone the refresh is dropped.
+                       struct Fin {
+                           std::shared_ptr<std::atomic<bool>> en_cours;
+                           PosteGui poste;
+                           Application* application;
+                           ~Fin()
+                           {
+                               *en_cours = false;
+                               poste.poster([a = application] { a->_rafraichir(); });
+                           }
+                       } fin{en_cours, poste, this};
+                       for (const auto& backend : synchros) {
+                           try {
+                               // The user's decisions go out before the server's state comes in.
+                               backend->push(*storage);
+                               backend->pull(*storage);
+                           } catch (const SourceIndisponible& e) {
+                               journal().warn("{} : {}", backend->nom(), e.what());
+                           }
+                       }
+                   });
+}
+
+void Application::_attendre_fin_synchro()
+{
+    // A hung server holds an exchange at most one request's time-out: the
+    // store is never left half-written, since each write is its own
+    // transaction, and the process may end with the worker still waiting.
+    const auto limite = std::chrono::steady_clock::now() + DELAI_ARRET_SYNCHRO;
+    while (*sync_en_cours_ && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds{20});
 }
 
 void Application::_confirmer(const std::string& message, int duree_ms)

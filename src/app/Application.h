@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/ConstruireSynchros.h"
+
 #include "core/record/Rappel.h"
 #include "core/visibility/EtatPinola.h"
 #include "platform/FileCommandes.h"
 #include "platform/VerrouInstance.h"
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -77,6 +80,7 @@ private:
     void _reporter_a(const std::string& id, Instant moment);
     void _confirmer_report(const Rappel& rappel);
     void _synchroniser_reseau();
+    void _attendre_fin_synchro();
     void _confirmer(const std::string& message, int duree_ms);
 
     std::unique_ptr<Plateforme> plate_;
@@ -86,6 +90,11 @@ private:
     std::unique_ptr<VeilleStockage> veille_;
     // Shared so that a worker keeps the provider it started with across a reload.
     std::shared_ptr<const FournisseurIA> ia_;
+    // Replaced whole on reload; an exchange keeps the list it started with.
+    Synchros synchros_;
+    // Set on the GUI thread, cleared by the exchange's worker as its last
+    // act; shared so that a worker outliving the application stays sound.
+    std::shared_ptr<std::atomic<bool>> sync_en_cours_ = std::make_shared<std::atomic<bool>>(false);
     EtatPinola etat_;
     std::unique_ptr<VerrouInstance> verrou_;
     int tick_n_ = 0;
