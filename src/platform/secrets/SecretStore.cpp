@@ -1,40 +1,9 @@
 #include "platform/secrets/SecretStore.h"
 
-#include <cstddef>
+#include "core/texte/TexteUtf8.h"
 
 namespace zeltra
 {
-namespace
-{
-
-bool suite_utf8(char octet)
-{
-    return (static_cast<unsigned char>(octet) & 0xC0) == 0x80;
-}
-
-std::size_t caracteres(std::string_view texte)
-{
-    std::size_t nombre = 0;
-    for (const char octet : texte)
-        nombre += suite_utf8(octet) ? 0 : 1;
-    return nombre;
-}
-
-// Byte offset where character number `rang` starts; the size past the end.
-std::size_t debut_caractere(std::string_view texte, std::size_t rang)
-{
-    std::size_t vus = 0;
-    for (std::size_t i = 0; i < texte.size(); ++i) {
-        if (suite_utf8(texte[i]))
-            continue;
-        if (vus == rang)
-            return i;
-        ++vus;
-    }
-    return texte.size();
-}
-
-} // namespace
 
 std::string_view SecretStore::nettoyer(std::string_view texte)
 {
@@ -59,12 +28,12 @@ std::string SecretStore::masquer(const std::optional<std::string>& valeur)
     if (!valeur || valeur->empty())
         return "(aucune)";
     const std::string_view texte = *valeur;
-    const std::size_t longueur = caracteres(texte);
+    const std::size_t longueur = utf8::nombre_caracteres(texte);
     if (longueur <= 8)
         return "••••••";
-    return std::string(texte.substr(0, debut_caractere(texte, 3))) + "…" +
-           std::string(texte.substr(debut_caractere(texte, longueur - 2))) + " (" + std::to_string(longueur) +
-           " caractères)";
+    const std::size_t fin = utf8::premiers_caracteres(texte, longueur - 2).size();
+    return utf8::premiers_caracteres(texte, 3) + "…" + std::string(texte.substr(fin)) + " (" +
+           std::to_string(longueur) + " caractères)";
 }
 
 } // namespace zeltra
