@@ -5,6 +5,7 @@
 #include "ai/ExtractionProposition.h"
 #include "i18n/Traduction.h"
 #include "platform/http/EchecHttp.h"
+#include "platform/http/Url.h"
 
 #include <array>
 
@@ -28,8 +29,7 @@ constexpr std::array<std::string_view, 8> EFFORT_ADAPTATIF = {
 IAAnthropic::IAAnthropic(Reglages reglages, Transport transport)
     : reglages_(std::move(reglages)), transport_(transport ? std::move(transport) : transport_par_defaut())
 {
-    while (!reglages_.base_url.empty() && reglages_.base_url.back() == '/')
-        reglages_.base_url.pop_back();
+    reglages_.base_url = sans_barres_finales(std::move(reglages_.base_url));
 }
 
 bool IAAnthropic::pensee_adaptative(std::string_view modele)

@@ -5,6 +5,7 @@
 #include "ai/ExtractionProposition.h"
 #include "i18n/Traduction.h"
 #include "platform/http/EchecHttp.h"
+#include "platform/http/Url.h"
 
 #include <set>
 
@@ -16,13 +17,6 @@ namespace
 
 constexpr std::chrono::duration<double> DELAI_TEST{12.0};
 constexpr std::size_t MODELES_CITES = 6;
-
-std::string sans_barres_finales(std::string url)
-{
-    while (!url.empty() && url.back() == '/')
-        url.pop_back();
-    return url;
-}
 
 // Identifiers in the order listed; "data" of an object, or the list itself.
 std::vector<std::string> identifiants(const nlohmann::ordered_json& reponse)
@@ -67,19 +61,23 @@ IACompatibleOpenAI::IACompatibleOpenAI(Reglages reglages, Transport transport)
 
 bool IACompatibleOpenAI::disponible() const
 {
-    if (reglages_.cle_requise && !avec_cle())
+    if (reglages_.cle_requise && autorisation().empty())
         return false;
     return !reglages_.base_url.empty() && !reglages_.model.empty();
 }
 
+Entetes IACompatibleOpenAI::autorisation() const
+{
+    if (reglages_.api_key && !reglages_.api_key->empty())
+        return {{"Authorization", "Bearer " + *reglages_.api_key}};
+    return {};
+}
+
 ResultatTest IACompatibleOpenAI::tester_connexion() const
 {
-    Entetes entetes;
-    if (avec_cle())
-        entetes.emplace_back("Authorization", "Bearer " + *reglages_.api_key);
     std::pair<long, nlohmann::ordered_json> reponse;
     try {
-        reponse = get_json(reglages_.base_url + "/models", entetes, DELAI_TEST, transport_);
+        reponse = get_json(reglages_.base_url + "/models", autorisation(), DELAI_TEST, transport_);
     } catch (const EchecHttp& e) {
         const std::string raison = e.raison().empty() ? e.what() : e.raison();
         return {false, t("ia.test.inaccessible", {{"url", reglages_.base_url}, {"raison", raison}})};
@@ -106,9 +104,6 @@ ResultatTest IACompatibleOpenAI::tester_connexion() const
 std::optional<PropositionRappel> IACompatibleOpenAI::analyser_rappel(std::string_view texte,
                                                                      std::optional<Instant> maintenant) const
 {
-    Entetes entetes;
-    if (avec_cle())
-        entetes.emplace_back("Authorization", "Bearer " + *reglages_.api_key);
     nlohmann::ordered_json corps;
     corps["model"] = reglages_.model;
     corps["temperature"] = 0;
@@ -116,7 +111,7 @@ std::optional<PropositionRappel> IACompatibleOpenAI::analyser_rappel(std::string
         {nlohmann::ordered_json{{"role", "system"}, {"content", consigne(maintenant.value_or(maintenant_utc()))}},
          nlohmann::ordered_json{{"role", "user"}, {"content", std::string{texte}}}});
     const auto reponse =
-        post_json(reglages_.base_url + "/chat/completions", entetes, corps, reglages_.timeout, transport_);
+        post_json(reglages_.base_url + "/chat/completions", autorisation(), corps, reglages_.timeout, transport_);
 
     // choices[0].message.content, each step checked.
     const auto choix = reponse.is_object() ? reponse.find("choices") : reponse.end();

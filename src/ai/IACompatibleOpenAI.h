@@ -6,6 +6,8 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zeltra
 {
@@ -37,7 +39,8 @@ public:
     const Reglages& reglages() const { return reglages_; }
 
 private:
-    bool avec_cle() const { return reglages_.api_key && !reglages_.api_key->empty(); }
+    // The bearer header when a key is set, else nothing.
+    std::vector<std::pair<std::string, std::string>> autorisation() const;
 
     Reglages reglages_;
     Transport transport_;

@@ -128,9 +128,9 @@ Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std
     journal().info("base ouverte : {}", base.string());
     moteur_ = std::make_shared<MoteurRappels>(*storage_);
     veille_ = std::make_unique<VeilleStockage>(*storage_);
-    // Dictation is a later addition: its slot stays empty.
-    ia_ = _creer_ia();
-    synchros_ = construire_synchros(config_->get({"sync"}));
+    // The AI provider and sync backends are built by run, once this is the
+    // only instance: a second one only asks the first to show itself, and
+    // must not probe the keyring for that. Dictation is a later addition.
     verrou_ = std::make_unique<VerrouInstance>(plate_->state_dir());
 }
 
@@ -162,6 +162,8 @@ int Application::run(int argc, char** argv)
         // The lock goes with the application, as the exception leaves it.
         throw AffichageInjoignable(*raison);
     }
+    ia_ = _creer_ia();
+    synchros_ = construire_synchros(config_->get({"sync"}));
     const auto langue = config_->get({"langue"}, "");
     const bool tray_actif = config_->get({"tray", "enabled"}, true) == true;
     journal().info("session : langue={}, ia={}, dictée=aucune, synchros={}, tray={}",

@@ -4,6 +4,7 @@
 #include "core/store/Storage.h"
 #include "core/texte/TexteUtf8.h"
 #include "platform/http/EchecHttp.h"
+#include "platform/http/Url.h"
 #include "sync/SourceIndisponible.h"
 
 #include <algorithm>
@@ -124,13 +125,6 @@ std::string segment_de_chemin(std::string_view id)
         }
     }
     return segment;
-}
-
-std::string sans_barres_finales(std::string url)
-{
-    while (!url.empty() && url.back() == '/')
-        url.pop_back();
-    return url;
 }
 
 // The record an alert of the list makes of `ancien` (or of nothing).
