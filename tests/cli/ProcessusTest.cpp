@@ -212,9 +212,12 @@ TEST(Processus, NoteReadsWrittenDelaysDatesAndRepetitionsAtAFixedClock)
         ::unsetenv(variable);
 
     // Wednesday 15 January 2025, 14:00 at +01:00, through the real clock
-    // calls of the program. The preload must not upset the sanitizer build.
+    // calls of the program. The wall clock stands still, as a slow start
+    // would otherwise move "in two hours" by a second; the monotonic clock
+    // runs so that timed waits end. The preload must not upset the sanitizer
+    // build.
     const std::string horloge = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
-                                "TZ=CET-1 faketime '2025-01-15 14:00:00' ";
+                                "TZ=CET-1 FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f '2025-01-15 14:00:00' ";
     struct Attendu {
         const char* phrase;
         const char* ligne;
