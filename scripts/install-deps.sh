@@ -13,7 +13,15 @@ PAQUETS=(
   libgl-dev libx11-6 libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
   faketime
   libsecret-1-dev gnome-keyring dbus-daemon
+  alsa-utils libasound2-plugins libportaudio2 portaudio19-dev libsndfile1-dev libarchive-dev libssl-dev
+  espeak-ng sox
 )
+
+# npm fetches what only its registry has; a machine may already carry its
+# own Node.js, whose npm Debian's package would conflict with.
+if ! command -v npm >/dev/null; then
+  PAQUETS+=(npm)
+fi
 
 manquants=()
 for p in "${PAQUETS[@]}"; do
