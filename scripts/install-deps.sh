@@ -30,11 +30,27 @@ for p in "${PAQUETS[@]}"; do
   fi
 done
 
-if [ ${#manquants[@]} -eq 0 ]; then
-  exit 0
+if [ ${#manquants[@]} -ne 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
+  echo "Installing: ${manquants[*]}"
+  "${SUDO[@]}" apt-get update -qq
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}"
 fi
 
-if [ "$(id -u)" -eq 0 ]; then SUDO=(); else SUDO=(sudo); fi
-echo "Installing: ${manquants[*]}"
-"${SUDO[@]}" apt-get update -qq
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+# The Vosk speech library has no Debian package: its npm package carries the
+# built library. It goes to third_party/vosk (ignored by git), where the
+# program built from this tree looks for it; the install rules copy it next
+# to the installed program. Fetched again only when the version changes.
+VOSK_VERSION=0.3.39
+VOSK_SHA256=9f94ef218c32e271ae8ac84065ab25191af48832c06c6e624984b1c80f0b0920
+vosk_dossier="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/third_party/vosk"
+if [ "$(uname -m)" = x86_64 ] && [ "$(cat "$vosk_dossier/VERSION" 2>/dev/null)" != "$VOSK_VERSION" ]; then
+  vosk_travail="$(mktemp -d)"
+  trap 'rm -rf "$vosk_travail"' EXIT
+  (cd "$vosk_travail" && npm pack --silent "vosk@$VOSK_VERSION" >/dev/null)
+  tar -xzf "$vosk_travail/vosk-$VOSK_VERSION.tgz" -C "$vosk_travail" package/lib/linux-x86_64/libvosk.so
+  echo "$VOSK_SHA256  $vosk_travail/package/lib/linux-x86_64/libvosk.so" | sha256sum --check --quiet
+  mkdir -p "$vosk_dossier"
+  install -m 0755 "$vosk_travail/package/lib/linux-x86_64/libvosk.so" "$vosk_dossier/libvosk.so"
+  echo "$VOSK_VERSION" > "$vosk_dossier/VERSION"
+fi
