@@ -10,14 +10,23 @@ namespace zeltra
 
 QFont PolicesNote::police_papier(int taille)
 {
-    const auto familles = QFontDatabase::families();
+    const auto installees = QFontDatabase::families();
+    QFont police;
+    police.setPointSize(std::max(1, taille));
+    QStringList familles{police.family()};
     for (const char* famille : POLICES) {
-        if (familles.contains(QString::fromUtf8(famille)))
-            return QFont(QString::fromUtf8(famille), std::max(1, taille));
+        if (installees.contains(QString::fromUtf8(famille))) {
+            familles = {QString::fromUtf8(famille)};
+            break;
+        }
     }
-    QFont defaut;
-    defaut.setPointSize(std::max(1, taille));
-    return defaut;
+    // Named, the symbol families are tried in order for a glyph the paper
+    // family lacks; otherwise the text engine sorts every installed font to
+    // find one, a good share of the note's start.
+    for (const char* famille : SYMBOLES)
+        familles.append(QString::fromUtf8(famille));
+    police.setFamilies(familles);
+    return police;
 }
 
 PolicesNote::PolicesNote(int taille)
