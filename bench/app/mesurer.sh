@@ -7,6 +7,7 @@ racine=$(cd "$(dirname "$0")/../.." && pwd)
 construction=$(realpath "${ZM_BUILD:-$racine/build}")
 exe=$construction/src/cli/zeltra-memo
 minimal=$construction/bench/app/bench_minimal_qt
+texte=$construction/bench/app/bench_minimal_texte_qt
 attente=$construction/bench/app/bench_fenetre_visible
 tours=${1:-10}
 repos=${2:-60}
@@ -37,15 +38,16 @@ for i in $(seq 200); do "$exe" note "rappel $i" --dans "$((i * 10))m" >/dev/null
 rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"
 
 # Alternated, so that a busy moment of the machine weighs on both alike.
-: >"$travail/note" >"$travail/plancher"
+: >"$travail/note" >"$travail/plancher" >"$travail/texte"
 for _ in $(seq "$tours"); do
   jusqu_a_la_fenetre "$exe" run >>"$travail/note"
   rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"
   jusqu_a_la_fenetre "$minimal" >>"$travail/plancher"
+  jusqu_a_la_fenetre "$texte" >>"$travail/texte"
 done
 note=$(mediane <"$travail/note")
 plancher=$(mediane <"$travail/plancher")
-echo "start to window shown: note ${note} ms, minimal Qt ${plancher} ms (median of $tours)"
+echo "start to window shown: note ${note} ms, minimal Qt ${plancher} ms, minimal Qt with text $(mediane <"$travail/texte") ms (median of $tours)"
 
 rss() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
@@ -53,8 +55,10 @@ cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 pid_note=$!
 "$minimal" >/dev/null 2>&1 &
 pid_min=$!
+"$texte" >/dev/null 2>&1 &
+pid_texte=$!
 sleep 10
-echo "resident memory after 10 s idle: note $(rss $pid_note) kB, minimal Qt $(rss $pid_min) kB"
+echo "resident memory after 10 s idle: note $(rss $pid_note) kB, minimal Qt $(rss $pid_min) kB, minimal Qt with text $(rss $pid_texte) kB"
 # Another window has the keyboard while the note ticks.
 xdotool search --onlyvisible --pid "$pid_min" windowactivate >/dev/null 2>&1 || true
 avant=$(cpu $pid_note)
@@ -62,4 +66,4 @@ sleep "$repos"
 apres=$(cpu $pid_note)
 hz=$(getconf CLK_TCK)
 awk -v t=$((apres - avant)) -v hz="$hz" -v s="$repos" 'BEGIN { printf "CPU over %d s idle: %.2f%% of one core\n", s, 100 * t / hz / s }'
-kill $pid_note $pid_min
+kill $pid_note $pid_min $pid_texte
