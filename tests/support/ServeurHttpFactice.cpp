@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -254,6 +255,17 @@ bool ServeurHttpFactice::ecrire_des_x(int connexion, std::size_t taille)
     return true;
 }
 
+bool ServeurHttpFactice::ecrire_du_fichier(int connexion, std::istream& fichier, std::size_t taille)
+{
+    char tampon[BLOC];
+    for (std::size_t n = 0; taille > 0; taille -= n) {
+        n = std::min(taille, sizeof tampon);
+        if (!fichier.read(tampon, static_cast<std::streamsize>(n)) || !ecrire(connexion, tampon, n, true))
+            return false;
+    }
+    return true;
+}
+
 // Sleeps for `duree`; false when the server stops meanwhile.
 bool ServeurHttpFactice::patienter(std::chrono::milliseconds duree) const
 {
@@ -317,7 +329,13 @@ bool ServeurHttpFactice::servir_sur(int connexion)
     if (!patienter(reponse.attente))
         return false;
 
-    const std::size_t taille = reponse.octets_generes > 0 ? reponse.octets_generes : reponse.corps.size();
+    std::ifstream fichier;
+    if (!reponse.fichier.empty())
+        fichier.open(reponse.fichier, std::ios::binary);
+    const std::size_t taille = reponse.octets_generes > 0 ? reponse.octets_generes
+                               : !reponse.fichier.empty()
+                                   ? static_cast<std::size_t>(std::filesystem::file_size(reponse.fichier))
+                                   : reponse.corps.size();
     std::string tete = "HTTP/1.1 " + std::to_string(reponse.statut) + " " + phrase(reponse.statut) + "\r\n";
     bool longueur_donnee = false;
     bool connexion_donnee = false;
@@ -326,7 +344,7 @@ bool ServeurHttpFactice::servir_sur(int connexion)
         longueur_donnee = longueur_donnee || egal_sans_casse(nom, "Content-Length");
         connexion_donnee = connexion_donnee || egal_sans_casse(nom, "Connection");
     }
-    if (!longueur_donnee)
+    if (!longueur_donnee && !reponse.sans_longueur)
         tete += "Content-Length: " + std::to_string(taille) + "\r\n";
     if (!connexion_donnee)
         tete += "Connection: close\r\n";
@@ -341,6 +359,7 @@ bool ServeurHttpFactice::servir_sur(int connexion)
             return false;
         const std::size_t n = std::min(morceau, a_envoyer - envoye);
         if (!(reponse.octets_generes > 0 ? ecrire_des_x(connexion, n)
+              : fichier.is_open()        ? ecrire_du_fichier(connexion, fichier, n)
                                          : ecrire(connexion, reponse.corps.data() + envoye, n, true)))
             return false;
         envoye += n;

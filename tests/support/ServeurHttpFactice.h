@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -44,9 +45,15 @@ public:
         std::chrono::milliseconds attente{0};
         // Sends the head and half the body, then closes the connection.
         bool couper_au_milieu = false;
+        // No Content-Length is added: the end of the connection ends the
+        // body.
+        bool sans_longueur = false;
         // When above 0, the body is that many 'x', made while sending and
         // never held whole; `corps` is then ignored.
         std::size_t octets_generes = 0;
+        // When not empty, the body is this file, read while sending and
+        // never held whole; `corps` is then ignored.
+        std::filesystem::path fichier;
         // When above 0, the body goes out in pieces of this many bytes with
         // `pause` before each piece after the first.
         std::size_t morceau = 0;
@@ -89,6 +96,7 @@ private:
     bool patienter(std::chrono::milliseconds duree) const;
     bool ecrire(int connexion, const char* donnees, std::size_t taille, bool corps);
     bool ecrire_des_x(int connexion, std::size_t taille);
+    bool ecrire_du_fichier(int connexion, std::istream& fichier, std::size_t taille);
 
     int ecoute_ = -1;
     int reveil_[2] = {-1, -1}; // written once by the destructor to wake every poll

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "platform/archives/Archive.h"
+#include "platform/archives/EmpreinteSha256.h"
+#include "platform/http/Telechargement.h"
 #include "platform/http/Transport.h"
 #include "platform/secrets/SecretStore.h"
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The services module holds what links the network and keyring libraries
 // (libcurl and its TLS stack, libsecret and GLib). Loaded on first use, it
@@ -23,5 +29,19 @@ using FabriqueTransport = void (*)(Transport* sortie);
 // the keyring store when the keyring works, else nothing and the reason.
 inline constexpr const char* COFFRE = "zm_services_coffre";
 using FabriqueCoffre = void (*)(std::unique_ptr<SecretStore>* sortie, std::string* refus);
+
+// void zm_services_telechargeur(Telechargeur* sortie)
+inline constexpr const char* TELECHARGEUR = "zm_services_telechargeur";
+using FabriqueTelechargeur = void (*)(Telechargeur* sortie);
+
+// The SHA-256 digest (libcrypto) and the archives (libarchive).
+struct Archives {
+    std::function<std::unique_ptr<EmpreinteSha256>()> sha256;
+    std::function<std::vector<EntreeArchive>(const std::filesystem::path&, FormatArchive)> lister;
+    std::function<void(const std::filesystem::path&, FormatArchive, const std::filesystem::path&)> extraire;
+};
+// void zm_services_archives(Archives* sortie)
+inline constexpr const char* ARCHIVES = "zm_services_archives";
+using FabriqueArchives = void (*)(Archives* sortie);
 
 } // namespace zeltra::services

@@ -1,0 +1,160 @@
+#include "platform/services/ArchiveLibarchive.h"
+
+#include "platform/archives/ArchiveInvalide.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+#include <new>
+#include <system_error>
+
+namespace zeltra
+{
+namespace
+{
+
+struct LibererLecture {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+struct LibererEcriture {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+using Lecture = std::unique_ptr<archive, LibererLecture>;
+using Ecriture = std::unique_ptr<archive, LibererEcriture>;
+
+std::string erreur_de(archive* a)
+{
+    const char* texte = archive_error_string(a);
+    return texte != nullptr ? texte : "erreur inconnue";
+}
+
+Lecture ouvrir(const std::filesystem::path& chemin, FormatArchive format)
+{
+    Lecture a(archive_read_new());
+    if (!a)
+        throw std::bad_alloc();
+    if (format == FormatArchive::zip) {
+        archive_read_support_format_zip(a.get());
+    } else {
+        archive_read_support_format_tar(a.get());
+        archive_read_support_filter_gzip(a.get());
+        archive_read_support_filter_bzip2(a.get());
+        archive_read_support_filter_xz(a.get());
+    }
+    if (archive_read_open_filename(a.get(), chemin.c_str(), 1 << 16) != ARCHIVE_OK)
+        throw ArchiveInvalide(erreur_de(a.get()));
+    return a;
+}
+
+// The next entry, or null at the end.
+archive_entry* suivante(archive* a)
+{
+    archive_entry* entree = nullptr;
+    const int resultat = archive_read_next_header(a, &entree);
+    if (resultat == ARCHIVE_EOF)
+        return nullptr;
+    // A warning is a name that did not convert to the locale's charset: the
+    // bytes stored are still there.
+    if (resultat < ARCHIVE_WARN)
+        throw ArchiveInvalide(erreur_de(a));
+    return entree;
+}
+
+std::string nom_de(archive_entry* entree)
+{
+    const char* nom = archive_entry_pathname(entree);
+    if (nom == nullptr)
+        nom = archive_entry_pathname_utf8(entree);
+    if (nom == nullptr)
+        throw ArchiveInvalide("nom d'entrée illisible");
+    return nom;
+}
+
+EntreeArchive::Genre genre_de(archive_entry* entree)
+{
+    if (archive_entry_hardlink(entree) != nullptr)
+        return EntreeArchive::Genre::lien;
+    switch (archive_entry_filetype(entree)) {
+    case AE_IFREG:
+        return EntreeArchive::Genre::fichier;
+    case AE_IFDIR:
+        return EntreeArchive::Genre::dossier;
+    case AE_IFLNK:
+        return EntreeArchive::Genre::lien;
+    default:
+        return EntreeArchive::Genre::autre;
+    }
+}
+
+// The disk refused: its errno when it has one (no space, no right), so the
+// caller reads the system's own text.
+[[noreturn]] void echec_ecriture(archive* disque)
+{
+    const int erreur = archive_errno(disque);
+    if (erreur > 0)
+        throw std::system_error(erreur, std::generic_category(), erreur_de(disque));
+    throw ArchiveInvalide(erreur_de(disque));
+}
+
+void copier_donnees(archive* a, archive* disque)
+{
+    for (;;) {
+        const void* bloc = nullptr;
+        std::size_t taille = 0;
+        la_int64_t position = 0;
+        const int resultat = archive_read_data_block(a, &bloc, &taille, &position);
+        if (resultat == ARCHIVE_EOF)
+            return;
+        if (resultat < ARCHIVE_WARN)
+            throw ArchiveInvalide(erreur_de(a));
+        if (archive_write_data_block(disque, bloc, taille, position) < ARCHIVE_WARN)
+            echec_ecriture(disque);
+    }
+}
+
+} // namespace
+
+std::vector<EntreeArchive> lister_libarchive(const std::filesystem::path& chemin, FormatArchive format)
+{
+    const Lecture a = ouvrir(chemin, format);
+    std::vector<EntreeArchive> entrees;
+    while (archive_entry* entree = suivante(a.get()))
+        entrees.push_back({nom_de(entree), genre_de(entree)});
+    return entrees;
+}
+
+void extraire_libarchive(const std::filesystem::path& chemin, FormatArchive format,
+                         const std::filesystem::path& dossier)
+{
+    const Lecture a = ouvrir(chemin, format);
+    const Ecriture disque(archive_write_disk_new());
+    if (!disque)
+        throw std::bad_alloc();
+    // Names are made safe below; the flags still refuse to write through a
+    // link already on disk. Without ARCHIVE_EXTRACT_OWNER and _PERM, stored
+    // owners and set-user-ID bits are never applied and the umask is.
+    archive_write_disk_set_options(disque.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                                                     ARCHIVE_EXTRACT_SECURE_NODOTDOT);
+    std::filesystem::create_directories(dossier);
+    while (archive_entry* entree = suivante(a.get())) {
+        const std::string nom = nom_de(entree);
+        const auto genre = genre_de(entree);
+        if (genre == EntreeArchive::Genre::lien || genre == EntreeArchive::Genre::autre)
+            throw ArchiveInvalide("entrée refusée (lien ou fichier spécial) : " + nom);
+        const std::string sur = nom_sur(nom);
+        if (sur.empty())
+            continue;
+        archive_entry_set_pathname(entree, (dossier / sur).c_str());
+        if (archive_write_header(disque.get(), entree) < ARCHIVE_WARN)
+            echec_ecriture(disque.get());
+        if (genre == EntreeArchive::Genre::fichier)
+            copier_donnees(a.get(), disque.get());
+        if (archive_write_finish_entry(disque.get()) < ARCHIVE_WARN)
+            echec_ecriture(disque.get());
+    }
+    if (archive_write_close(disque.get()) != ARCHIVE_OK)
+        echec_ecriture(disque.get());
+}
+
+} // namespace zeltra
