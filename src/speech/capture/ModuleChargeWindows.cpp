@@ -1,0 +1,24 @@
+#include "speech/capture/ModuleCharge.h"
+
+#include <windows.h>
+
+namespace zeltra
+{
+
+ModuleCharge::ModuleCharge(std::string_view base, int version)
+{
+    // The names the MinGW builds give: libportaudio-2.dll, libsndfile-1.dll.
+    const std::string fichier = "lib" + std::string(base) + "-" + std::to_string(version) + ".dll";
+    // Searched beside the program first, where the installer puts them.
+    poignee_ = reinterpret_cast<void*>(::LoadLibraryExA(fichier.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
+    if (poignee_ == nullptr)
+        erreur_ = fichier + " : erreur " + std::to_string(::GetLastError());
+}
+
+void* ModuleCharge::symbole(const char* nom) const
+{
+    return poignee_ != nullptr ? reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(poignee_), nom))
+                               : nullptr;
+}
+
+} // namespace zeltra
