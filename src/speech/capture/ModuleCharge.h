@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ public:
     // `base` and `version` name the file the system's way: "libportaudio.so.2"
     // on Linux. The system's own search finds it.
     ModuleCharge(std::string_view base, int version);
+    // The file at `chemin`; a bare file name goes through the system's search.
+    explicit ModuleCharge(const std::filesystem::path& chemin);
 
     bool ouvert() const { return poignee_ != nullptr; }
     const std::string& erreur() const { return erreur_; }

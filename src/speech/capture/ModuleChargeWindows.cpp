@@ -15,6 +15,15 @@ ModuleCharge::ModuleCharge(std::string_view base, int version)
         erreur_ = fichier + " : erreur " + std::to_string(::GetLastError());
 }
 
+ModuleCharge::ModuleCharge(const std::filesystem::path& chemin)
+{
+    // A library given with its folder finds its own dependencies there.
+    const DWORD options = chemin.has_parent_path() ? LOAD_WITH_ALTERED_SEARCH_PATH : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
+    poignee_ = reinterpret_cast<void*>(::LoadLibraryExW(chemin.c_str(), nullptr, options));
+    if (poignee_ == nullptr)
+        erreur_ = chemin.string() + " : erreur " + std::to_string(::GetLastError());
+}
+
 void* ModuleCharge::symbole(const char* nom) const
 {
     return poignee_ != nullptr ? reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(poignee_), nom))
