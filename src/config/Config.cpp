@@ -75,7 +75,8 @@ const Json& Config::DEFAUTS()
             "moteur": "vosk",
             "modele_vosk": "",
             "commande": "",
-            "duree_max": 15
+            "duree_max": 15,
+            "origine_modeles": "https://alphacephei.com"
         },
         "tray": {
             "enabled": true

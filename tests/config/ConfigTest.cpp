@@ -56,7 +56,8 @@ const char* const FICHIER_PAR_DEFAUT = R"({
     "moteur": "vosk",
     "modele_vosk": "",
     "commande": "",
-    "duree_max": 15
+    "duree_max": 15,
+    "origine_modeles": "https://alphacephei.com"
   },
   "tray": {
     "enabled": true

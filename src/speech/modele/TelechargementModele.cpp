@@ -1,0 +1,133 @@
+#include "speech/modele/TelechargementModele.h"
+
+#include "i18n/Traduction.h"
+#include "platform/archives/Archive.h"
+#include "platform/archives/ArchiveInvalide.h"
+#include "platform/archives/EmpreinteSha256.h"
+#include "platform/fichiers/FichiersRobustes.h"
+#include "platform/http/Telechargement.h"
+#include "platform/http/TransfertAnnule.h"
+#include "speech/modele/ModeleRefuse.h"
+#include "speech/modele/TelechargementAnnule.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace zeltra
+{
+namespace
+{
+
+constexpr std::size_t BLOC = 262144;
+constexpr const char* AGENT = "zeltra-memo/0.3";
+
+// The errno of the failed call when it set one, so the user reads the
+// system's own words ("No space left on device").
+[[noreturn]] void echec_fichier(const char* quoi, const std::filesystem::path& fichier)
+{
+    const int erreur = errno != 0 ? errno : EIO;
+    throw std::system_error(erreur, std::generic_category(), std::string(quoi) + fichier.filename().string());
+}
+
+// Streams the body into `archive`, hashing it on the way; the digest of
+// everything received.
+std::string recevoir(const std::filesystem::path& archive, const std::string& adresse, const OptionsModele& options)
+{
+    const auto empreinte = EmpreinteSha256::creer();
+    std::ofstream fichier;
+    // Blocks go straight to the file: a refused write is seen with its errno
+    // at the block that caused it.
+    fichier.rdbuf()->pubsetbuf(nullptr, 0);
+    errno = 0;
+    fichier.open(archive, std::ios::binary | std::ios::trunc);
+    if (!fichier)
+        echec_fichier("ouverture de ", archive);
+
+    std::uint64_t recus = 0;
+    const auto recepteur = [&](std::string_view bloc, std::uint64_t total) {
+        errno = 0;
+        if (!fichier.write(bloc.data(), static_cast<std::streamsize>(bloc.size())))
+            echec_fichier("écriture de ", archive);
+        empreinte->ajouter(bloc);
+        recus += bloc.size();
+        if (options.progression)
+            options.progression(recus, total);
+    };
+    const auto annule = [&] { return options.annule && options.annule(); };
+    DemandeTelechargement demande;
+    demande.url = adresse;
+    demande.entetes = {{"User-Agent", AGENT}};
+    demande.delai = std::chrono::seconds(30);
+    demande.bloc_max = BLOC;
+    try {
+        telechargeur_par_defaut()(demande, recepteur, annule);
+    } catch (const TransfertAnnule&) {
+        throw TelechargementAnnule(t("modele.err.annule"));
+    }
+    errno = 0;
+    fichier.close();
+    if (!fichier)
+        echec_fichier("écriture de ", archive);
+    return empreinte->terminer();
+}
+
+bool dans_le_modele(const EntreeArchive& entree)
+{
+    const std::string prefixe = std::string(MODELE_NOM) + "/";
+    const bool nom = entree.nom == MODELE_NOM || entree.nom.rfind(prefixe, 0) == 0;
+    return nom && (entree.genre == EntreeArchive::Genre::fichier || entree.genre == EntreeArchive::Genre::dossier);
+}
+
+// Every entry lies in the model's folder, and none is a link or a device.
+void verifier_entrees(const std::filesystem::path& archive)
+{
+    std::vector<EntreeArchive> entrees;
+    try {
+        entrees = lister_archive(archive, FormatArchive::zip);
+    } catch (const ArchiveInvalide&) {
+        throw ModeleRefuse(t("modele.err.archive"));
+    }
+    if (entrees.empty() || !std::all_of(entrees.begin(), entrees.end(), dans_le_modele))
+        throw ModeleRefuse(t("modele.err.archive"));
+}
+
+// Deletes the archive however the download ends.
+class ArchiveTemporaire
+{
+public:
+    explicit ArchiveTemporaire(std::filesystem::path chemin) : chemin_(std::move(chemin)) {}
+    ~ArchiveTemporaire() { supprimer(chemin_); }
+    ArchiveTemporaire(const ArchiveTemporaire&) = delete;
+    ArchiveTemporaire& operator=(const ArchiveTemporaire&) = delete;
+    const std::filesystem::path& chemin() const { return chemin_; }
+
+private:
+    std::filesystem::path chemin_;
+};
+
+} // namespace
+
+std::filesystem::path telecharger_modele(const std::filesystem::path& donnees, const OptionsModele& options)
+{
+    const auto dossier = donnees / "modeles";
+    std::filesystem::create_directories(dossier);
+    const ArchiveTemporaire archive(fichier_temporaire("memo-vosk-", ".zip", dossier));
+
+    const std::string empreinte = recevoir(archive.chemin(), options.adresse.value_or(adresse_modele()), options);
+    if (options.empreinte && empreinte != *options.empreinte)
+        throw ModeleRefuse(t("modele.err.empreinte"));
+    verifier_entrees(archive.chemin());
+    try {
+        extraire_archive(archive.chemin(), FormatArchive::zip, dossier);
+    } catch (const ArchiveInvalide&) {
+        throw ModeleRefuse(t("modele.err.extraction"));
+    }
+    if (!modele_present(donnees))
+        throw ModeleRefuse(t("modele.err.extraction"));
+    return chemin_modele(donnees);
+}
+
+} // namespace zeltra
