@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-// The services module holds what links the network and keyring libraries
-// (libcurl and its TLS stack, libsecret and GLib). Loaded on first use, it
-// keeps them out of every start of the note and of the command line that
-// needs neither. Its entry points, with C names, fill what they are given.
+// The services module holds what links the network, keyring and archive
+// libraries (libcurl and its TLS stack, libsecret and GLib, libarchive,
+// libcrypto). Loaded on first use, it keeps them out of every start of the
+// note and of the command line that needs none of them. Its entry points,
+// with C names, fill what they are given.
 namespace zeltra::services
 {
 
