@@ -71,20 +71,25 @@ DicteeVosk::DicteeVosk(std::filesystem::path modele, std::shared_ptr<const Bibli
 DicteeVosk::~DicteeVosk()
 {
     if (charge_ != nullptr)
-        bibliotheque_->model_free(charge_);
+        vosk().model_free(charge_);
+}
+
+const BibliothequeVosk& DicteeVosk::vosk() const
+{
+    return bibliotheque_ ? *bibliotheque_ : *BibliothequeVosk::du_programme();
 }
 
 bool DicteeVosk::disponible() const
 {
-    return bibliotheque_ && bibliotheque_->chargee() && est_dossier(modele_);
+    return vosk().chargee() && est_dossier(modele_);
 }
 
 VoskModel* DicteeVosk::modele_charge() const
 {
     const std::lock_guard verrou{chargement_};
     if (charge_ == nullptr) {
-        bibliotheque_->set_log_level(VOSK_SILENCIEUX);
-        charge_ = bibliotheque_->model_new(modele_.string().c_str());
+        vosk().set_log_level(VOSK_SILENCIEUX);
+        charge_ = vosk().model_new(modele_.string().c_str());
         if (charge_ == nullptr) {
             journal(JOURNAL_DICTEE).warn("modèle Vosk inutilisable : {}", modele_.string());
             throw DicteeIndisponible(t("dictee.err.modele", {{"chemin", modele_.string()}}));
@@ -95,14 +100,14 @@ VoskModel* DicteeVosk::modele_charge() const
 
 std::string DicteeVosk::transcrire(const std::filesystem::path& wav) const
 {
-    if (!bibliotheque_ || !bibliotheque_->chargee())
+    if (!vosk().chargee())
         throw DicteeIndisponible(t("dictee.err.vosk"));
     if (!est_dossier(modele_))
         throw DicteeIndisponible(t("dictee.err.modele", {{"chemin", modele_.string()}}));
     VoskModel* modele = modele_charge();
 
     LectureWav lecture{wav};
-    Reconnaisseur reconnaisseur{*bibliotheque_, modele, static_cast<float>(lecture.frequence())};
+    Reconnaisseur reconnaisseur{vosk(), modele, static_cast<float>(lecture.frequence())};
     std::string bloc;
     while (lecture.lire(TRAMES_PAR_BLOC, bloc))
         reconnaisseur.accepter(bloc);

@@ -18,8 +18,9 @@ public:
     // Frames handed to the recogniser at a time.
     static constexpr std::size_t TRAMES_PAR_BLOC = 4000;
 
-    explicit DicteeVosk(std::filesystem::path modele,
-                        std::shared_ptr<const BibliothequeVosk> bibliotheque = BibliothequeVosk::du_programme());
+    // Without `bibliotheque`, the program's own, loaded on first use rather
+    // than here: the engine is built at start-up, and the library is large.
+    explicit DicteeVosk(std::filesystem::path modele, std::shared_ptr<const BibliothequeVosk> bibliotheque = nullptr);
     ~DicteeVosk() override;
 
     std::string nom() const override { return "vosk"; }
@@ -32,6 +33,7 @@ public:
     const std::filesystem::path& modele() const { return modele_; }
 
 private:
+    const BibliothequeVosk& vosk() const;
     VoskModel* modele_charge() const;
 
     std::filesystem::path modele_;

@@ -100,6 +100,8 @@ TEST_F(DicteeVoskTest, LaVraieBibliothequeSeChargeEtUnModeleAbsentOuCasseEstSign
         EXPECT_EQ(echec(moteur, wav_), attendu);
         // A failed load is not kept: the next transcription tries again.
         EXPECT_EQ(echec(moteur, wav_), attendu);
+        // Without a library given, the program's own is used.
+        EXPECT_EQ(DicteeVosk{modele}.disponible(), disponible) << modele;
     }
 }
 
