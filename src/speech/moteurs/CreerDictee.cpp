@@ -1,5 +1,6 @@
 #include "speech/moteurs/CreerDictee.h"
 
+#include "speech/modele/Modele.h"
 #include "speech/moteurs/DicteeCommande.h"
 #include "speech/moteurs/DicteeVosk.h"
 #include "speech/moteurs/DicteeWhisper.h"
@@ -22,11 +23,6 @@ std::string texte(const nlohmann::ordered_json& section, const char* cle, const 
 
 } // namespace
 
-std::filesystem::path modele_vosk_par_defaut(const std::filesystem::path& data_dir)
-{
-    return data_dir / "modeles" / "vosk-model-small-fr-0.22";
-}
-
 std::unique_ptr<FournisseurDictee> creer_dictee(const nlohmann::ordered_json& section,
                                                 const std::filesystem::path& data_dir)
 {
@@ -36,8 +32,7 @@ std::unique_ptr<FournisseurDictee> creer_dictee(const nlohmann::ordered_json& se
     if (genre == "whisper")
         return std::make_unique<DicteeWhisper>(texte(section, "modele", "base"), data_dir / "modeles" / "whisper");
     const std::string choisi = texte(section, "modele_vosk", "");
-    return std::make_unique<DicteeVosk>(choisi.empty() ? modele_vosk_par_defaut(data_dir)
-                                                       : std::filesystem::path{choisi});
+    return std::make_unique<DicteeVosk>(choisi.empty() ? chemin_modele(data_dir) : std::filesystem::path{choisi});
 }
 
 } // namespace zeltra

@@ -1,4 +1,5 @@
 #include "speech/DicteeIndisponible.h"
+#include "speech/modele/Modele.h"
 #include "speech/moteurs/CreerDictee.h"
 #include "speech/moteurs/DicteeCommande.h"
 #include "speech/moteurs/DicteeVosk.h"
@@ -54,7 +55,7 @@ TEST(CreerDictee, LaSectionChoisitLeMoteurEtSesReglages)
 {
     const std::filesystem::path data = "/donnees/zeltra-memo";
     const auto defaut = data / "modeles" / "vosk-model-small-fr-0.22";
-    EXPECT_EQ(zeltra::modele_vosk_par_defaut(data), defaut);
+    EXPECT_EQ(zeltra::chemin_modele(data), defaut);
     const struct {
         const char* section;
         std::string nom;
