@@ -13,9 +13,9 @@ namespace zeltra::test
 struct EntreeDeTest {
     enum class Genre { fichier, dossier, lien, lien_dur, fifo };
     std::string nom;
-    std::string contenu; // a file's bytes
+    std::string contenu{}; // a file's bytes
     Genre genre = Genre::fichier;
-    std::string cible; // what a link points to
+    std::string cible{}; // what a link points to
 };
 
 inline EntreeDeTest fichier(std::string nom, std::string contenu)

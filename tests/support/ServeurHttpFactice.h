@@ -45,19 +45,19 @@ public:
         std::chrono::milliseconds attente{0};
         // Sends the head and half the body, then closes the connection.
         bool couper_au_milieu = false;
-        // No Content-Length is added: the end of the connection ends the
-        // body.
-        bool sans_longueur = false;
         // When above 0, the body is that many 'x', made while sending and
         // never held whole; `corps` is then ignored.
         std::size_t octets_generes = 0;
-        // When not empty, the body is this file, read while sending and
-        // never held whole; `corps` is then ignored.
-        std::filesystem::path fichier;
         // When above 0, the body goes out in pieces of this many bytes with
         // `pause` before each piece after the first.
         std::size_t morceau = 0;
         std::chrono::milliseconds pause{0};
+        // No Content-Length is added: the end of the connection ends the
+        // body.
+        bool sans_longueur = false;
+        // When not empty, the body is this file, read while sending and
+        // never held whole; `corps` is then ignored.
+        std::filesystem::path fichier{};
     };
 
     using Repondeur = std::function<Reponse(const RequeteRecue&)>;
