@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -31,6 +32,8 @@ QString texte_de(const QWidget& w)
     if (const auto* ligne = qobject_cast<const QLineEdit*>(&w))
         return ligne->text();
     if (const auto* zone = qobject_cast<const QTextEdit*>(&w))
+        return zone->toPlainText();
+    if (const auto* zone = qobject_cast<const QPlainTextEdit*>(&w))
         return zone->toPlainText();
     return w.isWindow() ? w.windowTitle() : QString();
 }
