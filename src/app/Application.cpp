@@ -7,6 +7,8 @@
 #include "app/Comprehension.h"
 #include "app/ConfigurationPolices.h"
 #include "app/Confirmations.h"
+#include "app/ConstruireDictee.h"
+#include "app/FluxDictee.h"
 #include "app/PosteGui.h"
 #include "branding/Marque.h"
 #include "branding/Navigateur.h"
@@ -27,8 +29,11 @@
 #include "platform/Plateforme.h"
 #include "platform/tray/CreerTray.h"
 #include "platform/tray/Tray.h"
+#include "speech/capture/Enregistreur.h"
+#include "speech/moteurs/SessionDictee.h"
 #include "sync/SourceIndisponible.h"
 #include "ui/GardeInterface.h"
+#include "ui/dialogues/ModuleVocal.h"
 #include "ui/note/PinolaPrincipal.h"
 #include "ui/positions/Positions.h"
 #include "ui/temps/QuandLisible.h"
@@ -128,9 +133,9 @@ Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std
     journal().info("base ouverte : {}", base.string());
     moteur_ = std::make_shared<MoteurRappels>(*storage_);
     veille_ = std::make_unique<VeilleStockage>(*storage_);
-    // The AI provider and sync backends are built by run, once this is the
-    // only instance: a second one only asks the first to show itself, and
-    // must not probe the keyring for that. Dictation is a later addition.
+    // The AI provider, sync backends and dictation are built by run, once
+    // this is the only instance: a second one only asks the first to show
+    // itself, and must not probe the keyring or load an engine for that.
     verrou_ = std::make_unique<VerrouInstance>(plate_->state_dir());
 }
 
@@ -164,11 +169,12 @@ int Application::run(int argc, char** argv)
     }
     ia_ = _creer_ia();
     synchros_ = construire_synchros(config_->get({"sync"}));
+    dictee_ = construire_dictee(config_->get({"dictee"}), plate_->data_dir());
     const auto langue = config_->get({"langue"}, "");
     const bool tray_actif = config_->get({"tray", "enabled"}, true) == true;
-    journal().info("session : langue={}, ia={}, dictée=aucune, synchros={}, tray={}",
+    journal().info("session : langue={}, ia={}, dictée={}, synchros={}, tray={}",
                    langue.is_string() && !langue.get<std::string>().empty() ? langue.get<std::string>() : "auto",
-                   ia_->nom(), noms_des_synchros(synchros_), tray_actif ? "True" : "False");
+                   ia_->nom(), dictee_->moteur()->nom(), noms_des_synchros(synchros_), tray_actif ? "True" : "False");
 
     // The font configuration takes a good share of the note's construction;
     // it loads beside the toolkit's own start-up, which does not need it.
@@ -186,6 +192,12 @@ int Application::run(int argc, char** argv)
     fenetre_ = std::make_unique<PinolaPrincipal>(nullptr, *positions_, _callbacks(), options);
     journal().info("fenêtre : mode={}", fenetre_->mode_fenetre());
     canaux_.push_back(std::make_unique<CanalBureau>(*fenetre_, etat_, moteur_.get(), veille_.get()));
+    flux_dictee_ = std::make_unique<FluxDictee>(
+        dictee_, FluxDictee::Liens{*fenetre_, fenetre_.get(), plate_->data_dir(), *poste_, [this] { recharger(); },
+                                   [this](std::function<void(bool)> apres) {
+                                       proposer_module_vocal(fenetre_.get(), plate_->data_dir(), std::move(apres),
+                                                             telechargement_modele(*config_));
+                                   }});
     fenetre_->startup();
 
     if (config_->get({"onboarding_fait"}, false) != true) {
@@ -225,6 +237,8 @@ void Application::_arreter()
     _attendre_fin_synchro();
     if (tray_)
         tray_->arreter();
+    if (dictee_)
+        dictee_->enregistreur()->fermer();
     poste_->fermer();
     verrou_->liberer();
     journal().info("fermeture propre");
@@ -270,7 +284,7 @@ TableCallbacks Application::_callbacks()
     cb.on_reporter_a = [this](const std::string& id, Instant moment) { _reporter_a(id, moment); };
     cb.on_masquer = [this] { _masquer(); };
     cb.on_parametres = [this] { _parametres(0); };
-    // Dictation is a later addition: the microphone button has nothing to start yet.
+    cb.on_micro = [this] { _micro(); };
     return cb;
 }
 
@@ -400,8 +414,17 @@ void Application::recharger()
     _appliquer_langue();
     // Workers already asking the former provider keep their own copy of it.
     ia_ = _creer_ia();
+    if (dictee_)
+        reconstruire_dictee(*dictee_, config_->get({"dictee"}), plate_->data_dir());
     synchros_ = construire_synchros(config_->get({"sync"}));
-    journal().info("configuration rechargée (ia={}, dictée=aucune)", ia_->nom());
+    journal().info("configuration rechargée (ia={}, dictée={})", ia_->nom(),
+                   dictee_ ? dictee_->moteur()->nom() : std::string{"aucune"});
+}
+
+void Application::_micro()
+{
+    if (flux_dictee_)
+        flux_dictee_->micro();
 }
 
 std::shared_ptr<const FournisseurIA> Application::_creer_ia() const

@@ -24,12 +24,14 @@ namespace zeltra
 
 class CanalNotification;
 class Config;
+class FluxDictee;
 class FournisseurIA;
 class MoteurRappels;
 class PinolaPrincipal;
 class Plateforme;
 class Positions;
 class PosteGui;
+class SessionDictee;
 class Storage;
 class Tray;
 class VeilleStockage;
@@ -70,6 +72,7 @@ private:
     void _pomper_commandes();
     void _reapparaitre();
     void _arreter();
+    void _micro();
 
     std::shared_ptr<const FournisseurIA> _creer_ia() const;
     void _saisie(const std::string& texte);
@@ -95,6 +98,9 @@ private:
     // Set on the GUI thread, cleared by the exchange's worker as its last
     // act; shared so that a worker outliving the application stays sound.
     std::shared_ptr<std::atomic<bool>> sync_en_cours_ = std::make_shared<std::atomic<bool>>(false);
+    // Built once the lock is held; a reload replaces its parts, and a
+    // transcription still running keeps the engine it started with.
+    std::shared_ptr<SessionDictee> dictee_;
     EtatPinola etat_;
     std::unique_ptr<VerrouInstance> verrou_;
     int tick_n_ = 0;
@@ -109,6 +115,8 @@ private:
     std::unique_ptr<Positions> positions_;
     std::unique_ptr<PinolaPrincipal> fenetre_;
     std::vector<std::unique_ptr<CanalNotification>> canaux_;
+    // Speaks to the note: goes before it.
+    std::unique_ptr<FluxDictee> flux_dictee_;
 };
 
 } // namespace zeltra

@@ -1,0 +1,86 @@
+#include "app/ConstruireDictee.h"
+
+#include "config/Config.h"
+#include "speech/capture/Enregistreur.h"
+#include "speech/modele/Modele.h"
+#include "speech/moteurs/CreerDictee.h"
+#include "speech/moteurs/SessionDictee.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace zeltra
+{
+namespace
+{
+
+nlohmann::ordered_json section(const nlohmann::ordered_json& dictee)
+{
+    return dictee.is_object() ? dictee : nlohmann::ordered_json::object();
+}
+
+std::optional<int> peripherique(const nlohmann::ordered_json& dictee)
+{
+    const auto valeur = dictee.value("peripherique", nlohmann::ordered_json{});
+    if (valeur.is_number_integer())
+        return valeur.get<int>();
+    return std::nullopt;
+}
+
+int duree_max(const nlohmann::ordered_json& dictee)
+{
+    const auto valeur = dictee.value("duree_max", nlohmann::ordered_json{});
+    int secondes = SessionDictee::DUREE_MAX;
+    if (valeur.is_number())
+        secondes = static_cast<int>(valeur.get<double>());
+    else if (valeur.is_string()) {
+        try {
+            secondes = std::stoi(valeur.get<std::string>());
+        } catch (const std::exception&) {
+        }
+    }
+    // arecord takes 0 as "no end": a recording always has one.
+    return std::max(1, secondes);
+}
+
+bool empreinte_valide(const std::string& texte)
+{
+    return texte.size() == 64 &&
+           std::all_of(texte.begin(), texte.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+} // namespace
+
+std::shared_ptr<SessionDictee> construire_dictee(const nlohmann::ordered_json& dictee,
+                                                 const std::filesystem::path& donnees)
+{
+    const auto s = section(dictee);
+    return std::make_shared<SessionDictee>(std::make_shared<Enregistreur>(peripherique(s)), creer_dictee(s, donnees),
+                                           duree_max(s));
+}
+
+void reconstruire_dictee(SessionDictee& session, const nlohmann::ordered_json& dictee,
+                         const std::filesystem::path& donnees)
+{
+    const auto s = section(dictee);
+    session.remplacer_moteur(creer_dictee(s, donnees));
+    session.remplacer_enregistreur(std::make_shared<Enregistreur>(peripherique(s)));
+    session.remplacer_duree_max(duree_max(s));
+}
+
+OptionsModele telechargement_modele(const Config& config)
+{
+    OptionsModele options;
+    options.adresse = adresse_modele(config);
+    const auto empreinte = config.get({"dictee", "empreinte_modele"});
+    if (empreinte.is_string() && empreinte_valide(empreinte.get<std::string>())) {
+        auto texte = empreinte.get<std::string>();
+        std::transform(texte.begin(), texte.end(), texte.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        options.empreinte = texte;
+    }
+    return options;
+}
+
+} // namespace zeltra
