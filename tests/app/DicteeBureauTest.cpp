@@ -1,0 +1,265 @@
+// The microphone of the running program clicked as a user would: a real
+// recording from an ALSA capture device that reads a spoken sentence from a
+// file, the user's own transcription command, and the voice model dialog
+// downloading from a fake model site on a loopback port.
+#include "app/support/NoteReelle.h"
+#include "support/ArchiveDeTest.h"
+#include "support/LectureFichier.h"
+#include "support/ServeurHttpFactice.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using zeltra::test::attendre_que;
+using zeltra::test::shell;
+using Serveur = zeltra::test::ServeurHttpFactice;
+
+namespace
+{
+
+constexpr const char* PHRASE = "appeler Paul demain à 10h";
+constexpr const char* ECOUTE = "Listening…";
+constexpr const char* NON_INSTALLEE = "Dictation needs the voice model";
+constexpr const char* CHEMIN_MODELE = "/vosk/models/vosk-model-small-fr-0.22.zip";
+
+class DicteeBureau : public ::testing::Test
+{
+protected:
+    zeltra::test::NoteReelle note;
+
+    DicteeBureau()
+    {
+        ::setenv("no_proxy", "127.0.0.1", 1);
+        fs::create_directories(note.dossier / "home");
+        micro_qui_dit(PHRASE);
+        // The user's command: it checks the recording it gets, then prints what was said.
+        std::ofstream(note.dossier / "transcrire.sh")
+            << "#!/bin/sh\n"
+               "[ \"$(soxi -r \"$1\")\" = 16000 ] && [ \"$(soxi -c \"$1\")\" = 1 ] && [ \"$(soxi -b \"$1\")\" = 16 ] "
+               "|| { echo \"pas le bon format\" >&2; exit 3; }\n"
+               "[ \"$(stat -c %s \"$1\")\" -gt 8000 ] || exit 4\n"
+               // Slow enough for a press to come while it runs.
+               "sleep 1\n"
+               "echo \""
+            << PHRASE << "\"\n";
+    }
+
+    // The default ALSA capture device plays back a sentence spoken by espeak-ng.
+    void micro_qui_dit(const std::string& phrase)
+    {
+        const auto voix = note.dossier / "voix";
+        ASSERT_EQ(shell("espeak-ng -v fr -w '" + voix.string() + ".wav' '" + phrase + "' && sox '" + voix.string() +
+                        ".wav' -r 16000 -c 1 -b 16 -e signed-integer -t raw '" + voix.string() + ".raw'")
+                      .second,
+                  0);
+        std::ofstream(note.dossier / "home/.asoundrc") << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n"
+                                                          "  file \"/dev/null\"\n  infile \""
+                                                       << voix.string() << ".raw\"\n  format \"raw\"\n}\n";
+    }
+
+    void configurer(const nlohmann::json& dictee)
+    {
+        const auto dossier = note.dossier / "home/.config/zeltra-memo";
+        fs::create_directories(dossier);
+        std::ofstream(dossier / "config.json") << nlohmann::json{{"onboarding_fait", true}, {"dictee", dictee}}.dump();
+    }
+
+    fs::path modeles() const { return note.dossier / "home/.local/share/zeltra-memo/modeles"; }
+
+    std::string statut() const
+    {
+        const auto meta = note.controle("meta");
+        return meta ? meta->texte : std::string{};
+    }
+    bool statut_commence_par(const std::string& debut) const
+    {
+        return attendre_que([&] { return statut().starts_with(debut); });
+    }
+    std::string saisie() const
+    {
+        const auto champ = note.controle("saisie");
+        return champ ? champ->texte : std::string{};
+    }
+    // The model dialog's controls live in windows of their own.
+    bool montre(const std::string& nom) const
+    {
+        return attendre_que([&] { return note.controle(nom).has_value(); });
+    }
+    bool parti(const std::string& nom) const
+    {
+        return attendre_que([&] { return !note.controle(nom).has_value(); });
+    }
+};
+
+} // namespace
+
+TEST_F(DicteeBureau, TheUsersCommandTranscribesARealRecordingIntoTheEntryAndReturnMakesAReminder)
+{
+    configurer({{"moteur", "commande"},
+                {"commande", "sh '" + (note.dossier / "transcrire.sh").string() + "' {wav}"},
+                {"duree_max", 3}});
+    note.demarrer();
+    EXPECT_TRUE(note.journal_contient("dictée=commande")) << note.journal();
+
+    note.cliquer("micro");
+    ASSERT_TRUE(statut_commence_par(ECOUTE)) << statut() << "\n" << note.journal();
+    note.capture("dictee-ecoute");
+    std::this_thread::sleep_for(1500ms);
+    note.cliquer("micro");
+    ASSERT_TRUE(statut_commence_par("Transcribing…")) << statut();
+    // A press while the recording is being finished starts nothing.
+    note.cliquer("micro");
+    ASSERT_TRUE(attendre_que([&] { return saisie() == PHRASE; })) << saisie() << "\n" << note.journal();
+    note.capture("dictee-texte");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(statut().starts_with(ECOUTE)) << statut();
+    EXPECT_TRUE(note.journal_contient("dictée : 25 caractère(s)")) << note.journal();
+    // Not submitted: only Return turns it into a reminder, read like typed text.
+    EXPECT_EQ(note.ligne_de("appeler Paul"), "");
+    shell("xdotool key Return");
+    ASSERT_TRUE(attendre_que([&] { return !note.ligne_de("appeler Paul").empty(); })) << note.journal();
+    EXPECT_NE(note.ligne_de("appeler Paul").find("scheduled"), std::string::npos) << note.ligne_de("appeler Paul");
+    EXPECT_EQ(note.journal().find("CRITICAL"), std::string::npos) << note.journal();
+
+    // Without a second press the recording stops by itself after its maximum.
+    ASSERT_NE(saisie(), PHRASE);
+    note.cliquer("micro");
+    ASSERT_TRUE(statut_commence_par(ECOUTE));
+    EXPECT_TRUE(attendre_que([&] { return saisie() == PHRASE; }, 25s)) << saisie() << "\n" << note.journal();
+    EXPECT_TRUE(note.en_vie());
+}
+
+TEST_F(DicteeBureau, EveryFailureShowsOnTheNoteAfterTheMicrophoneSign)
+{
+    struct Cas {
+        const char* commande;
+        bool enregistre; // the failure comes at the stop, not the start
+        const char* message;
+    };
+    for (const Cas& cas : {
+             Cas{"", false, "🎤 The dictation engine is not installed."},
+             Cas{"exit 3", true, "🎤 The dictation command ended with an error."},
+             Cas{"true", true, "Nothing was heard."},
+         }) {
+        SCOPED_TRACE(cas.commande);
+        configurer({{"moteur", "commande"}, {"commande", cas.commande}});
+        note.demarrer();
+        note.cliquer("micro");
+        if (cas.enregistre) {
+            ASSERT_TRUE(statut_commence_par(ECOUTE)) << statut();
+            std::this_thread::sleep_for(500ms);
+            note.cliquer("micro");
+        }
+        EXPECT_TRUE(statut_commence_par(cas.message)) << statut() << "\n" << note.journal();
+        EXPECT_EQ(saisie(), "");
+        EXPECT_TRUE(note.en_vie());
+        shell("kill -TERM " + std::to_string(note.pid()));
+        ASSERT_EQ(note.fin(), 0);
+        fs::remove(note.etat() / "logs/zeltra-memo.log");
+    }
+}
+
+TEST_F(DicteeBureau, WithoutItsModelVoskOffersTheDownloadAndEveryWayOfNotGettingItLeavesNothing)
+{
+    Serveur site;
+    std::atomic<bool> lent{true};
+    site.repondre([&](const Serveur::RequeteRecue& r) -> Serveur::Reponse {
+        if (r.chemin != CHEMIN_MODELE || !lent)
+            return {404, {}, "not here"};
+        // 40 MB at a pace nobody would wait for.
+        Serveur::Reponse reponse;
+        reponse.octets_generes = 40u << 20;
+        reponse.morceau = 64u << 10;
+        reponse.pause = 100ms;
+        return reponse;
+    });
+    configurer({{"moteur", "vosk"}, {"origine_modeles", site.adresse()}});
+    note.demarrer();
+    EXPECT_TRUE(note.journal_contient("dictée=vosk")) << note.journal();
+
+    // Declined: nothing asked of the site.
+    note.cliquer("micro");
+    ASSERT_TRUE(montre("non_modele")) << note.journal();
+    note.capture("modele-question");
+    note.cliquer("non_modele");
+    EXPECT_TRUE(statut_commence_par(NON_INSTALLEE)) << statut();
+    EXPECT_EQ(site.nombre(), 0u);
+
+    // Accepted, then cancelled mid-way: the window goes without an error.
+    note.cliquer("micro");
+    note.cliquer("oui_modele");
+    ASSERT_TRUE(attendre_que([&] {
+        const auto etat = note.controle("etat_modele");
+        return etat && etat->texte.starts_with("1 MB of 40 MB");
+    })) << note.journal();
+    note.capture("modele-progression");
+    const auto fenetre =
+        shell("xdotool search --all --pid " + std::to_string(note.pid()) + " --name 'voice model$'").first;
+    ASSERT_FALSE(fenetre.empty());
+    const auto actions = shell("xprop -id " + fenetre.substr(0, fenetre.find('\n')) + " _NET_WM_ALLOWED_ACTIONS").first;
+    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
+    note.cliquer("annuler_modele");
+    EXPECT_TRUE(parti("fenetre_modele"));
+    EXPECT_TRUE(statut_commence_par(NON_INSTALLEE)) << statut();
+    EXPECT_TRUE(note.journal_contient("INFO pinola.dictee: module vocal : annulé")) << note.journal();
+    EXPECT_FALSE(note.controle("echec_modele").has_value());
+    EXPECT_TRUE(!fs::exists(modeles()) || fs::is_empty(modeles()));
+
+    // Failed: one error box naming the reason, then the same message.
+    lent = false;
+    note.cliquer("micro");
+    note.cliquer("oui_modele");
+    ASSERT_TRUE(montre("ok_modele")) << note.journal();
+    note.capture("modele-echec");
+    EXPECT_TRUE(parti("fenetre_modele"));
+    note.cliquer("ok_modele");
+    EXPECT_TRUE(parti("echec_modele"));
+    EXPECT_TRUE(statut_commence_par(NON_INSTALLEE)) << statut();
+    EXPECT_TRUE(note.journal_contient("ERROR pinola.dictee: module vocal : échec")) << note.journal();
+    EXPECT_TRUE(!fs::exists(modeles()) || fs::is_empty(modeles()));
+    EXPECT_TRUE(note.en_vie());
+}
+
+TEST_F(DicteeBureau, AnInstalledModelReloadsTheConfigurationAndStartsRecordingAtOnce)
+{
+    // A model folder of the right name; Vosk itself cannot make anything of it.
+    const auto archive = note.dossier / "modele.zip";
+    zeltra::test::ecrire_archive(archive, zeltra::test::FormatDeTest::zip,
+                                 {{"vosk-model-small-fr-0.22/", "", zeltra::test::EntreeDeTest::Genre::dossier},
+                                  {"vosk-model-small-fr-0.22/README", "pas un vrai modèle\n"}});
+    const auto empreinte = shell("sha256sum '" + archive.string() + "'").first.substr(0, 64);
+    const auto octets = zeltra::test::lire_fichier(archive);
+    Serveur site;
+    site.repondre([&](const Serveur::RequeteRecue& r) -> Serveur::Reponse {
+        if (r.chemin != CHEMIN_MODELE)
+            return {404, {}, "not here"};
+        return {200, {{"Content-Type", "application/zip"}}, octets};
+    });
+    configurer({{"moteur", "vosk"}, {"origine_modeles", site.adresse()}, {"empreinte_modele", empreinte}});
+    note.demarrer();
+
+    note.cliquer("micro");
+    note.cliquer("oui_modele");
+    ASSERT_TRUE(attendre_que([&] { return note.journal_contient("configuration rechargée (ia=none, dictée=vosk)"); }))
+        << note.journal();
+    EXPECT_TRUE(fs::exists(modeles() / "vosk-model-small-fr-0.22/README"));
+    EXPECT_TRUE(note.journal_contient("INFO pinola.dictee: module vocal : installé"));
+    // Recording started without another press; the stop asks Vosk, which
+    // refuses the folder: the note says so, and the program goes on.
+    ASSERT_TRUE(statut_commence_par(ECOUTE)) << statut() << "\n" << note.journal();
+    std::this_thread::sleep_for(500ms);
+    note.cliquer("micro");
+    EXPECT_TRUE(statut_commence_par("🎤 ")) << statut() << "\n" << note.journal();
+    note.capture("dictee-vosk-refuse");
+    EXPECT_EQ(saisie(), "");
+    EXPECT_TRUE(note.en_vie());
+    EXPECT_EQ(note.journal().find("CRITICAL"), std::string::npos) << note.journal();
+}
