@@ -67,7 +67,7 @@ void micro_depuis(const fs::path& source)
 {
     ecrire(home() / ".asoundrc", "pcm.!default {\n"
                                  "    type file\n"
-                                 "    slave.pcm \"null\"\n"
+                                 "    slave.pcm { type null }\n"
                                  "    file \"/dev/null\"\n"
                                  "    infile \"" +
                                      source.string() +
@@ -127,6 +127,9 @@ protected:
         ::setenv("TMPDIR", temporaire_.chemin().c_str(), 1);
         chemins_ = std::getenv("PATH");
         micro_depuis(parole());
+        // Only the test's own devices: the machine's configuration would have
+        // PortAudio probe (and load) every sound plugin installed.
+        ::setenv("ALSA_CONFIG_PATH", (home() / ".asoundrc").c_str(), 1);
     }
     void TearDown() override
     {
