@@ -70,7 +70,8 @@ TEST(ProcessusEnfant, UnEnfantQuiInondeSesDeuxFluxNeBloqueRienEtToutEstGarde)
 TEST(ProcessusEnfant, AuDelaDuPlafondLesOctetsSontLusEtJetes)
 {
     auto enfant = ProcessusEnfant::par_le_shell("seq 1 300000; seq 1 300000 >&2", capture_complete(1000));
-    ASSERT_TRUE(enfant.attendre(60s));
+    // The largest delay, as a caller waiting for ever would pass.
+    ASSERT_TRUE(enfant.attendre(std::chrono::milliseconds::max()));
     EXPECT_EQ(enfant.sortie(), suite(300000).substr(0, 1000));
     EXPECT_EQ(enfant.erreurs().size(), 1000u);
     EXPECT_EQ(enfant.statut(), 0);

@@ -316,7 +316,12 @@ bool ProcessusEnfant::attendre(std::chrono::milliseconds delai)
         }
     };
 
-    const auto fin = std::chrono::steady_clock::now() + delai;
+    // A caller may mean "for ever" with the largest delay: never past the clock's end.
+    const auto maintenant = std::chrono::steady_clock::now();
+    const auto fin = delai >= std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::time_point::max() - maintenant)
+                         ? std::chrono::steady_clock::time_point::max()
+                         : maintenant + delai;
     auto pause = 1ms;
     for (;;) {
         bool lu = false;
