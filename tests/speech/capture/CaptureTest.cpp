@@ -261,6 +261,21 @@ TEST_F(Capture, SansArecordLeMicroParDefautPasseParPortAudio)
     EXPECT_TRUE(echantillons == lire_fichier(parole()).substr(0, 32000)) << "ce ne sont pas les échantillons parlés";
 }
 
+TEST_F(Capture, PortAudioSansAucunMicroRepondUneListeVideSansArecord)
+{
+    // An arecord that leaves a trace when it runs.
+    const fs::path outils = home() / "outils";
+    fs::create_directories(outils);
+    ecrire(outils / "arecord",
+           "#!/bin/sh\ntouch \"$HOME/arecord-lance\"\necho 'card 0: Faux [Faux], device 0: Faux'\n");
+    fs::permissions(outils / "arecord", fs::perms::owner_all);
+    ::setenv("PATH", (outils.string() + ":" + chemins_).c_str(), 1);
+    // A default device that cannot be opened: PortAudio runs but lists nothing.
+    ecrire(home() / ".asoundrc", "pcm.!default {\n    type hw\n    card 7\n}\n");
+    EXPECT_EQ(zeltra::lister_micros(), std::vector<zeltra::EntreeMicro>{});
+    EXPECT_FALSE(fs::exists(home() / "arecord-lance"));
+}
+
 TEST_F(Capture, UnArecordQuiNeDemarrePasDonneLaRaisonDuSysteme)
 {
     const fs::path outils = home() / "outils";
