@@ -1,1 +1,0 @@
-#include "speech/DicteeIndisponible.h"
