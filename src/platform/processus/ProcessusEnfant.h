@@ -70,11 +70,21 @@ public:
 private:
     // The system's handles: descriptors and process id, or their Windows kin.
     struct Systeme;
+    // Defined beside Systeme: the shared code never needs to know its size.
+    struct LibererSysteme {
+        void operator()(Systeme* systeme) const noexcept;
+    };
 
     void recevoir(bool erreurs, const char* octets, std::size_t n);
     void liberer() noexcept;
 
-    std::unique_ptr<Systeme> systeme_;
+    // What each system does its own way; called only while the child has
+    // not been seen to end.
+    void arreter(bool de_force);
+    void recolter() noexcept; // blocks until the (killed) child is gone
+    bool attendre_jusqu_a(std::chrono::steady_clock::time_point fin);
+
+    std::unique_ptr<Systeme, LibererSysteme> systeme_;
     std::size_t octets_max_ = 0;
     std::string sortie_;
     std::string erreurs_;

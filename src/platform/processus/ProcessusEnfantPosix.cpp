@@ -118,8 +118,13 @@ struct ProcessusEnfant::Systeme {
     }
 };
 
+void ProcessusEnfant::LibererSysteme::operator()(Systeme* systeme) const noexcept
+{
+    delete systeme;
+}
+
 ProcessusEnfant::ProcessusEnfant(std::vector<std::string> arguments, OptionsProcessus options)
-    : systeme_(std::make_unique<Systeme>()), octets_max_(options.octets_max)
+    : systeme_(new Systeme()), octets_max_(options.octets_max)
 {
     if (arguments.empty())
         throw ErreurProcessus(std::strerror(EINVAL));
@@ -187,42 +192,12 @@ ProcessusEnfant ProcessusEnfant::par_le_shell(const std::string& ligne, OptionsP
     return ProcessusEnfant({"/bin/sh", "-c", ligne}, std::move(options));
 }
 
-ProcessusEnfant::~ProcessusEnfant()
+void ProcessusEnfant::recolter() noexcept
 {
-    liberer();
-}
-
-ProcessusEnfant::ProcessusEnfant(ProcessusEnfant&& autre) noexcept
-    : systeme_(std::move(autre.systeme_)), octets_max_(autre.octets_max_), sortie_(std::move(autre.sortie_)),
-      erreurs_(std::move(autre.erreurs_)), statut_(autre.statut_)
-{
-}
-
-ProcessusEnfant& ProcessusEnfant::operator=(ProcessusEnfant&& autre) noexcept
-{
-    if (this != &autre) {
-        liberer();
-        systeme_ = std::move(autre.systeme_);
-        octets_max_ = autre.octets_max_;
-        sortie_ = std::move(autre.sortie_);
-        erreurs_ = std::move(autre.erreurs_);
-        statut_ = autre.statut_;
+    int statut = 0;
+    while (::waitpid(systeme_->pid, &statut, 0) < 0 && errno == EINTR) {
     }
-    return *this;
-}
-
-void ProcessusEnfant::liberer() noexcept
-{
-    if (!systeme_)
-        return;
-    if (!statut_) {
-        tuer();
-        int statut = 0;
-        while (::waitpid(systeme_->pid, &statut, 0) < 0 && errno == EINTR) {
-        }
-        statut_ = code_de(statut);
-    }
-    systeme_.reset();
+    statut_ = code_de(statut);
 }
 
 long ProcessusEnfant::identifiant() const
@@ -230,28 +205,13 @@ long ProcessusEnfant::identifiant() const
     return systeme_ ? static_cast<long>(systeme_->pid) : -1;
 }
 
-bool ProcessusEnfant::en_cours()
+void ProcessusEnfant::arreter(bool de_force)
 {
-    return !attendre(0ms);
+    ::kill(systeme_->groupe ? -systeme_->pid : systeme_->pid, de_force ? SIGKILL : SIGTERM);
 }
 
-void ProcessusEnfant::terminer()
+bool ProcessusEnfant::attendre_jusqu_a(std::chrono::steady_clock::time_point fin)
 {
-    // Once reaped the number may belong to someone else: never signal it.
-    if (systeme_ && !statut_)
-        ::kill(systeme_->groupe ? -systeme_->pid : systeme_->pid, SIGTERM);
-}
-
-void ProcessusEnfant::tuer()
-{
-    if (systeme_ && !statut_)
-        ::kill(systeme_->groupe ? -systeme_->pid : systeme_->pid, SIGKILL);
-}
-
-bool ProcessusEnfant::attendre(std::chrono::milliseconds delai)
-{
-    if (!systeme_ || statut_)
-        return true;
     auto& tubes = systeme_->tubes;
     char tampon[65536];
     // Reads what is there now; closes a stream at its end.
@@ -270,12 +230,6 @@ bool ProcessusEnfant::attendre(std::chrono::milliseconds delai)
         }
     };
 
-    // A caller may mean "for ever" with the largest delay: never past the clock's end.
-    const auto maintenant = std::chrono::steady_clock::now();
-    const auto fin = delai >= std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::time_point::max() - maintenant)
-                         ? std::chrono::steady_clock::time_point::max()
-                         : maintenant + delai;
     // Without a descriptor telling the child's end, its state is checked
     // between short polls; the pause grows while nothing happens.
     auto pause = 1ms;

@@ -125,8 +125,13 @@ struct ProcessusEnfant::Systeme {
     }
 };
 
+void ProcessusEnfant::LibererSysteme::operator()(Systeme* systeme) const noexcept
+{
+    delete systeme;
+}
+
 ProcessusEnfant::ProcessusEnfant(std::vector<std::string> arguments, OptionsProcessus options)
-    : systeme_(std::make_unique<Systeme>()), octets_max_(options.octets_max)
+    : systeme_(new Systeme()), octets_max_(options.octets_max)
 {
     if (arguments.empty())
         echec(ERROR_INVALID_PARAMETER);
@@ -229,39 +234,9 @@ ProcessusEnfant ProcessusEnfant::par_le_shell(const std::string& ligne, OptionsP
     return ProcessusEnfant({"cmd.exe", "/d", "/s", "/c", ligne}, std::move(options));
 }
 
-ProcessusEnfant::~ProcessusEnfant()
+void ProcessusEnfant::recolter() noexcept
 {
-    liberer();
-}
-
-ProcessusEnfant::ProcessusEnfant(ProcessusEnfant&& autre) noexcept
-    : systeme_(std::move(autre.systeme_)), octets_max_(autre.octets_max_), sortie_(std::move(autre.sortie_)),
-      erreurs_(std::move(autre.erreurs_)), statut_(autre.statut_)
-{
-}
-
-ProcessusEnfant& ProcessusEnfant::operator=(ProcessusEnfant&& autre) noexcept
-{
-    if (this != &autre) {
-        liberer();
-        systeme_ = std::move(autre.systeme_);
-        octets_max_ = autre.octets_max_;
-        sortie_ = std::move(autre.sortie_);
-        erreurs_ = std::move(autre.erreurs_);
-        statut_ = autre.statut_;
-    }
-    return *this;
-}
-
-void ProcessusEnfant::liberer() noexcept
-{
-    if (!systeme_)
-        return;
-    if (!statut_) {
-        tuer();
-        ::WaitForSingleObject(systeme_->processus, INFINITE);
-    }
-    systeme_.reset();
+    ::WaitForSingleObject(systeme_->processus, INFINITE);
 }
 
 long ProcessusEnfant::identifiant() const
@@ -269,20 +244,8 @@ long ProcessusEnfant::identifiant() const
     return systeme_ ? static_cast<long>(systeme_->pid) : -1;
 }
 
-bool ProcessusEnfant::en_cours()
+void ProcessusEnfant::arreter(bool)
 {
-    return !attendre(0ms);
-}
-
-void ProcessusEnfant::terminer()
-{
-    tuer();
-}
-
-void ProcessusEnfant::tuer()
-{
-    if (!systeme_ || statut_)
-        return;
     // 128 + SIGKILL, the code a killed child has on the other systems.
     constexpr UINT code = 128 + 9;
     if (systeme_->job != nullptr)
@@ -291,10 +254,8 @@ void ProcessusEnfant::tuer()
         ::TerminateProcess(systeme_->processus, code);
 }
 
-bool ProcessusEnfant::attendre(std::chrono::milliseconds delai)
+bool ProcessusEnfant::attendre_jusqu_a(std::chrono::steady_clock::time_point fin)
 {
-    if (!systeme_ || statut_)
-        return true;
     auto& tubes = systeme_->tubes;
     char tampon[65536];
     // Reads what is there now; false once the stream has ended.
@@ -316,12 +277,6 @@ bool ProcessusEnfant::attendre(std::chrono::milliseconds delai)
         }
     };
 
-    // A caller may mean "for ever" with the largest delay: never past the clock's end.
-    const auto maintenant = std::chrono::steady_clock::now();
-    const auto fin = delai >= std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::time_point::max() - maintenant)
-                         ? std::chrono::steady_clock::time_point::max()
-                         : maintenant + delai;
     auto pause = 1ms;
     for (;;) {
         bool lu = false;
