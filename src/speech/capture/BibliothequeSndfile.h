@@ -1,6 +1,6 @@
 #pragma once
 
-#include "speech/capture/ModuleCharge.h"
+#include "platform/bibliotheques/ModuleCharge.h"
 
 // Types and constants only: the library itself is opened at run time.
 #include <sndfile.h>

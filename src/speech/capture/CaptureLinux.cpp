@@ -1,7 +1,7 @@
 #include "log/Journal.h"
+#include "platform/bibliotheques/ModuleCharge.h"
 #include "platform/processus/ProcessusEnfant.h"
 #include "speech/capture/CaptureSysteme.h"
-#include "speech/capture/ModuleCharge.h"
 #include "speech/capture/RendreMemoire.h"
 
 namespace zeltra

@@ -1,7 +1,7 @@
 #include "speech/moteurs/BibliothequeVosk.h"
 
 #include "platform/Programme.h"
-#include "speech/capture/ModuleCharge.h"
+#include "platform/bibliotheques/ModuleCharge.h"
 
 #include <cstdlib>
 

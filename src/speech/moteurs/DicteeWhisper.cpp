@@ -2,8 +2,8 @@
 
 #include "core/texte/TexteUtf8.h"
 #include "i18n/Traduction.h"
+#include "platform/bibliotheques/ModuleCharge.h"
 #include "speech/DicteeIndisponible.h"
-#include "speech/capture/ModuleCharge.h"
 #include "speech/moteurs/LectureWav.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "speech/capture/ModuleCharge.h"
+#include "platform/bibliotheques/ModuleCharge.h"
 
 #include <dlfcn.h>
 

@@ -7,9 +7,9 @@
 namespace zeltra
 {
 
-// A shared library opened at run time, so that the note's executable never
-// links the audio libraries and a machine without them only loses dictation.
-// Never closed: the audio library keeps threads and static state until exit.
+// A shared library opened at run time, so that the programs never link it
+// and a machine without it only loses what needs it (dictation, an engine).
+// Never closed: such libraries keep threads and static state until exit.
 class ModuleCharge
 {
 public:
