@@ -1,11 +1,11 @@
 #include "platform/ChargementServices.h"
 
 #include "platform/Programme.h"
+#include "platform/bibliotheques/ModuleCharge.h"
 #include "platform/services/PointsEntree.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace zeltra
@@ -14,14 +14,10 @@ namespace zeltra
 namespace
 {
 
-struct Module {
-    void* poignee = nullptr;
-    std::string erreur;
-};
-
+// The first place that holds the module, opened; absent when none does.
 // Never closed: transports and stores made by the module run its code for
 // the life of the process.
-Module charger()
+std::optional<ModuleCharge> charger()
 {
     std::vector<std::filesystem::path> essais;
     if (const auto dossier = dossier_programme()) {
@@ -29,32 +25,28 @@ Module charger()
         essais.push_back(*dossier / ZM_SERVICES_DEPUIS_PROGRAMME / services::NOM_MODULE);
     }
     essais.emplace_back(ZM_SERVICES_CONSTRUCTION);
-    Module module;
     for (const auto& chemin : essais) {
         std::error_code erreur;
-        if (!std::filesystem::exists(chemin, erreur))
-            continue;
-        module.poignee = ::dlopen(chemin.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (module.poignee != nullptr)
-            return module;
-        const char* raison = ::dlerror();
-        module.erreur = raison != nullptr ? raison : chemin.string();
-        return module;
+        if (std::filesystem::exists(chemin, erreur))
+            return ModuleCharge(chemin);
     }
-    module.erreur = std::string{services::NOM_MODULE} + " introuvable";
-    return module;
+    return std::nullopt;
 }
 
 } // namespace
 
 void* point_entree_services(const char* nom, std::string& erreur)
 {
-    static const Module module = charger();
-    if (module.poignee == nullptr) {
-        erreur = module.erreur;
+    static const std::optional<ModuleCharge> module = charger();
+    if (!module) {
+        erreur = std::string{services::NOM_MODULE} + " introuvable";
         return nullptr;
     }
-    void* point = ::dlsym(module.poignee, nom);
+    if (!module->ouvert()) {
+        erreur = module->erreur();
+        return nullptr;
+    }
+    void* point = module->fonction<void*>(nom);
     if (point == nullptr)
         erreur = std::string{nom} + " absent de " + services::NOM_MODULE;
     return point;
