@@ -5,15 +5,14 @@
 
 #include "platform/http/EchecHttp.h"
 #include "platform/http/TransfertAnnule.h"
+#include "platform/services/ReglagesCurl.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 
 namespace zeltra
@@ -25,40 +24,16 @@ constexpr int REDIRECTIONS_MAX = 5;
 
 using Horloge = std::chrono::steady_clock;
 
-struct LibererEasy {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct LibererListe {
-    void operator()(curl_slist* liste) const { curl_slist_free_all(liste); }
-};
+using curl::egal_sans_casse;
+using curl::est_un_succes;
+using curl::regler;
+
 struct LibererUrl {
     void operator()(CURLU* url) const { curl_url_cleanup(url); }
 };
 struct LibererTexte {
     void operator()(char* texte) const { curl_free(texte); }
 };
-
-void initialiser_curl()
-{
-    // Run once, whichever thread comes first; never undone.
-    static const CURLcode resultat = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (resultat != CURLE_OK)
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, curl_easy_strerror(resultat));
-}
-
-template <typename Valeur> void regler(CURL* easy, CURLoption option, Valeur valeur)
-{
-    const CURLcode resultat = curl_easy_setopt(easy, option, valeur);
-    if (resultat != CURLE_OK)
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, curl_easy_strerror(resultat));
-}
-
-bool egal_sans_casse(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-    });
-}
 
 std::string_view sans_blancs(std::string_view texte)
 {
@@ -146,11 +121,6 @@ struct Flux {
     }
 };
 
-bool est_un_succes(long statut)
-{
-    return statut >= 200 && statut <= 299;
-}
-
 std::size_t recevoir_entete(char* donnees, std::size_t, std::size_t taille, void* contexte)
 {
     auto& flux = *static_cast<Flux*>(contexte);
@@ -203,14 +173,6 @@ std::size_t recevoir_corps(char* donnees, std::size_t, std::size_t taille, void*
     return taille;
 }
 
-// Called once connected, just before the request goes: the wait for the
-// answer starts here, whatever connecting took.
-int connecte(void* contexte, char*, char*, int, int)
-{
-    static_cast<Flux*>(contexte)->derniere_activite = Horloge::now();
-    return CURL_PREREQFUNC_OK;
-}
-
 // libcurl calls it at least once a second and whenever bytes move: a cancel
 // is seen even while the server is silent.
 int surveiller(void* contexte, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -222,39 +184,18 @@ int surveiller(void* contexte, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return flux.silence_trop_long ? 1 : 0;
 }
 
-EchecHttp::Genre genre_de(CURLcode resultat)
+curl::ListeEntetes entetes_de(const DemandeTelechargement& demande)
 {
-    switch (resultat) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-        return EchecHttp::Genre::injoignable;
-    case CURLE_OPERATION_TIMEDOUT:
-        return EchecHttp::Genre::delai;
-    default:
-        return EchecHttp::Genre::entree_sortie;
-    }
-}
-
-std::unique_ptr<curl_slist, LibererListe> entetes_de(const DemandeTelechargement& demande)
-{
-    std::unique_ptr<curl_slist, LibererListe> liste;
-    const auto ajouter = [&](const std::string& ligne) {
-        curl_slist* tete = curl_slist_append(liste.get(), ligne.c_str());
-        if (tete == nullptr)
-            throw std::bad_alloc();
-        (void)liste.release();
-        liste.reset(tete);
-    };
+    curl::ListeEntetes liste;
     for (const auto& [nom, valeur] : demande.entetes) {
         if (nom.empty() || nom.find_first_of(":\r\n ") != std::string::npos ||
             valeur.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
             throw EchecHttp(EchecHttp::Genre::entree_sortie, "en-tête invalide : " + nom);
-        ajouter(nom + ": " + valeur);
+        curl::ajouter(liste, nom + ": " + valeur);
     }
     // The body is read to the end of the connection and measured against
     // the announced length (see below): the server must close it.
-    ajouter("Connection: close");
+    curl::ajouter(liste, "Connection: close");
     return liste;
 }
 
@@ -274,32 +215,21 @@ CURLcode demander(CURL* easy, const std::string& url, Flux& flux)
 std::uint64_t telecharger(const DemandeTelechargement& demande, const RecepteurBlocs& recepteur,
                           const QuestionAnnulation& annule)
 {
-    initialiser_curl();
+    curl::initialiser();
     const auto origine = lieu_de(demande.url);
     if (!origine)
         throw EchecHttp(EchecHttp::Genre::entree_sortie, "adresse invalide : " + demande.url);
-    const std::unique_ptr<CURL, LibererEasy> easy(curl_easy_init());
-    if (!easy)
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, "curl_easy_init");
+    const curl::Easy easy = curl::nouvel_easy();
     CURL* e = easy.get();
 
     Flux flux;
     flux.recepteur = &recepteur;
     flux.annule = &annule;
-    const double secondes =
-        std::isfinite(demande.delai.count()) ? std::clamp(demande.delai.count(), 0.001, 86'400.0) : 86'400.0;
-    flux.silence_max = std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
     const auto entetes = entetes_de(demande);
     char erreur[CURL_ERROR_SIZE] = {};
 
-    regler(e, CURLOPT_ERRORBUFFER, erreur);
-    regler(e, CURLOPT_NOSIGNAL, 1L);
-    regler(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    regler(e, CURLOPT_FOLLOWLOCATION, 0L);
-    regler(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    regler(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl::regler_echange(e, erreur, entetes.get());
     regler(e, CURLOPT_HTTPGET, 1L);
-    regler(e, CURLOPT_HTTPHEADER, entetes.get());
     // HTTP/1.1 only: the length check below needs the server to close the
     // connection after the body.
     regler(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -307,12 +237,7 @@ std::uint64_t telecharger(const DemandeTelechargement& demande, const RecepteurB
     // word; read to the end instead, so a longer body is seen and refused.
     regler(e, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     regler(e, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<std::size_t>(demande.bloc_max, 1024, 10 << 20)));
-    regler(e, CURLOPT_CONNECTTIMEOUT_MS, std::lround(secondes * 1000));
-    regler(e, CURLOPT_PREREQFUNCTION, &connecte);
-    regler(e, CURLOPT_PREREQDATA, &flux);
-    regler(e, CURLOPT_XFERINFOFUNCTION, &surveiller);
-    regler(e, CURLOPT_XFERINFODATA, &flux);
-    regler(e, CURLOPT_NOPROGRESS, 0L);
+    curl::regler_veille(e, flux, curl::secondes_bornees(demande.delai), &surveiller);
     regler(e, CURLOPT_WRITEFUNCTION, &recevoir_corps);
     regler(e, CURLOPT_WRITEDATA, &flux);
     regler(e, CURLOPT_HEADERFUNCTION, &recevoir_entete);
@@ -348,7 +273,7 @@ std::uint64_t telecharger(const DemandeTelechargement& demande, const RecepteurB
             throw EchecHttp(EchecHttp::Genre::entree_sortie,
                             "le serveur envoie plus que les " + std::to_string(*flux.annonce) + " octets annoncés");
         if (resultat != CURLE_OK)
-            throw EchecHttp(genre_de(resultat), erreur[0] != '\0' ? erreur : curl_easy_strerror(resultat));
+            throw EchecHttp(curl::genre_de(resultat), erreur[0] != '\0' ? erreur : curl_easy_strerror(resultat));
         if (flux.annonce && flux.recus != *flux.annonce)
             throw EchecHttp(EchecHttp::Genre::entree_sortie, "transfert incomplet : " + std::to_string(flux.recus) +
                                                                  " octets sur " + std::to_string(*flux.annonce));

@@ -3,14 +3,13 @@
 // the headers carry API keys.
 #include "platform/services/TransportCurl.h"
 #include "platform/http/EchecHttp.h"
+#include "platform/services/ReglagesCurl.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <memory>
-#include <new>
 #include <string_view>
 
 namespace zeltra
@@ -18,38 +17,8 @@ namespace zeltra
 namespace
 {
 
-struct LibererEasy {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct LibererListe {
-    void operator()(curl_slist* liste) const { curl_slist_free_all(liste); }
-};
-using Easy = std::unique_ptr<CURL, LibererEasy>;
-using ListeEntetes = std::unique_ptr<curl_slist, LibererListe>;
-
-// curl_global_init is not thread-safe on every build of libcurl; a
-// function-local static runs it once whichever thread calls first. It is
-// never undone: at exit another thread may still be in a call.
-void initialiser_curl()
-{
-    static const CURLcode resultat = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (resultat != CURLE_OK)
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, curl_easy_strerror(resultat));
-}
-
-template <typename Valeur> void regler(CURL* easy, CURLoption option, Valeur valeur)
-{
-    const CURLcode resultat = curl_easy_setopt(easy, option, valeur);
-    if (resultat != CURLE_OK)
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, curl_easy_strerror(resultat));
-}
-
-bool egal_sans_casse(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
-    });
-}
+using curl::est_un_succes;
+using curl::regler;
 
 // An RFC 9110 token: what a method or a header name may be made of.
 bool est_un_jeton(std::string_view texte)
@@ -67,20 +36,11 @@ bool est_une_valeur(std::string_view texte)
     return texte.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
-void ajouter(ListeEntetes& liste, const std::string& ligne)
-{
-    curl_slist* tete = curl_slist_append(liste.get(), ligne.c_str());
-    if (tete == nullptr)
-        throw std::bad_alloc();
-    (void)liste.release();
-    liste.reset(tete);
-}
-
 // The caller's headers in their order, then an empty one for each header
 // libcurl would add on its own: an empty "Name:" tells it to leave it out.
-ListeEntetes entetes_de(const RequeteHttp& requete)
+curl::ListeEntetes entetes_de(const RequeteHttp& requete)
 {
-    ListeEntetes liste;
+    curl::ListeEntetes liste;
     for (const auto& [nom, valeur] : requete.entetes) {
         // The name only, never the value: it may be a key.
         if (!est_un_jeton(nom) || !est_une_valeur(valeur))
@@ -89,13 +49,13 @@ ListeEntetes entetes_de(const RequeteHttp& requete)
         // libcurl reads "Name:" with nothing after it as "leave it out";
         // "Name;" is its way of sending an empty value.
         const bool vide = valeur.find_first_not_of(" \t") == std::string::npos;
-        ajouter(liste, vide ? nom + ";" : nom + ": " + valeur);
+        curl::ajouter(liste, vide ? nom + ";" : nom + ": " + valeur);
     }
     for (const char* propre : {"Accept", "Expect", "Content-Type"}) {
         const bool donne = std::any_of(requete.entetes.begin(), requete.entetes.end(),
-                                       [&](const auto& entete) { return egal_sans_casse(entete.first, propre); });
+                                       [&](const auto& entete) { return curl::egal_sans_casse(entete.first, propre); });
         if (!donne)
-            ajouter(liste, std::string(propre) + ":");
+            curl::ajouter(liste, std::string(propre) + ":");
     }
     return liste;
 }
@@ -117,11 +77,6 @@ struct Reception {
     curl_off_t envoyes = 0;
     bool silence_trop_long = false;
 };
-
-bool est_un_succes(long statut)
-{
-    return statut >= 200 && statut <= 299;
-}
 
 std::size_t recevoir_corps(char* donnees, std::size_t, std::size_t taille, void* contexte)
 {
@@ -175,14 +130,6 @@ std::size_t recevoir_entete(char* donnees, std::size_t, std::size_t taille, void
     }
 }
 
-// Called once connected, just before the request goes: the wait for the
-// answer starts here, whatever connecting took.
-int connecte(void* contexte, char*, char*, int, int)
-{
-    static_cast<Reception*>(contexte)->derniere_activite = Horloge::now();
-    return CURL_PREREQFUNC_OK;
-}
-
 // libcurl calls it at least once a second while the exchange lasts, and
 // each time bytes move. Sending counts as activity as receiving does.
 int surveiller(void* contexte, curl_off_t, curl_off_t, curl_off_t, curl_off_t envoyes)
@@ -228,55 +175,24 @@ void regler_methode(CURL* easy, const RequeteHttp& requete)
 // then.
 void regler_delais(CURL* easy, Reception& reception, std::chrono::duration<double> delai)
 {
-    // Out-of-range values (negative, NaN, centuries) would wrap in a long,
-    // and 0 means "no limit" to libcurl.
-    const double secondes = std::isfinite(delai.count()) ? std::clamp(delai.count(), 0.001, 86'400.0) : 86'400.0;
-    reception.silence_max = std::chrono::duration_cast<Horloge::duration>(std::chrono::duration<double>(secondes));
-    regler(easy, CURLOPT_CONNECTTIMEOUT_MS, std::lround(secondes * 1000));
+    const double secondes = curl::secondes_bornees(delai);
+    curl::regler_veille(easy, reception, secondes, &surveiller);
     regler(easy, CURLOPT_TIMEOUT_MS, std::lround(std::max(4 * secondes, secondes + 30) * 1000));
-    regler(easy, CURLOPT_PREREQFUNCTION, &connecte);
-    regler(easy, CURLOPT_PREREQDATA, &reception);
-    regler(easy, CURLOPT_XFERINFOFUNCTION, &surveiller);
-    regler(easy, CURLOPT_XFERINFODATA, &reception);
-    regler(easy, CURLOPT_NOPROGRESS, 0L);
-}
-
-EchecHttp::Genre genre_de(CURLcode resultat)
-{
-    switch (resultat) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-        return EchecHttp::Genre::injoignable;
-    case CURLE_OPERATION_TIMEDOUT:
-        return EchecHttp::Genre::delai;
-    default:
-        return EchecHttp::Genre::entree_sortie;
-    }
 }
 
 std::string echanger(const RequeteHttp& requete, std::chrono::duration<double> delai)
 {
-    initialiser_curl();
-    const Easy easy(curl_easy_init());
-    if (!easy)
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, "curl_easy_init");
+    const curl::Easy easy = curl::nouvel_easy();
     CURL* e = easy.get();
 
     char erreur[CURL_ERROR_SIZE] = {};
     Reception reception;
     reception.easy = e;
     reception.octets_max = requete.octets_max;
-    const ListeEntetes entetes = entetes_de(requete);
+    const curl::ListeEntetes entetes = entetes_de(requete);
 
-    regler(e, CURLOPT_ERRORBUFFER, erreur);
-    regler(e, CURLOPT_NOSIGNAL, 1L);
+    curl::regler_echange(e, erreur, entetes.get());
     regler(e, CURLOPT_URL, requete.url.c_str());
-    regler(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    regler(e, CURLOPT_FOLLOWLOCATION, 0L);
-    regler(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    regler(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    regler(e, CURLOPT_HTTPHEADER, entetes.get());
     regler_methode(e, requete);
     regler_delais(e, reception, delai);
     regler(e, CURLOPT_WRITEFUNCTION, &recevoir_corps);
@@ -304,7 +220,7 @@ std::string echanger(const RequeteHttp& requete, std::chrono::duration<double> d
             throw EchecHttp(EchecHttp::Genre::statut, reception.raison, statut);
         return std::move(reception.corps);
     }
-    throw EchecHttp(genre_de(resultat), erreur[0] != '\0' ? erreur : curl_easy_strerror(resultat));
+    throw EchecHttp(curl::genre_de(resultat), erreur[0] != '\0' ? erreur : curl_easy_strerror(resultat));
 }
 
 } // namespace
