@@ -217,8 +217,10 @@ TEST_F(ControlesTest, BottomBarButtonsAndTheNoteMovedAndResizedByHand)
     const auto fenetre = fenetre_x(note, "Zeltra Memo");
     note.capture("note");
 
-    // The microphone has no dictation to start yet: nothing breaks.
+    // Without its voice model the microphone asks first; declined, nothing is recorded.
     note.cliquer("micro");
+    note.cliquer("non_modele");
+    EXPECT_TRUE(attendre_que([&] { return !note.controle("question_modele"); }));
     note.cliquer("parametres");
     EXPECT_TRUE(attendre_que([&] { return note.journal_contient("paramètres demandés (onglet 0)"); }));
 
