@@ -5,7 +5,7 @@
 // Usage: bench_dictee [tours]
 #include "app/ConstruireDictee.h"
 #include "app/FluxDictee.h"
-#include "app/PosteGui.h"
+#include "ui/PosteGui.h"
 #include "platform/processus/ProcessusEnfant.h"
 #include "speech/moteurs/SessionDictee.h"
 #include "ui/note/PinolaPrincipal.h"

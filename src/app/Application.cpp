@@ -9,7 +9,7 @@
 #include "app/Confirmations.h"
 #include "app/ConstruireDictee.h"
 #include "app/FluxDictee.h"
-#include "app/PosteGui.h"
+#include "ui/PosteGui.h"
 #include "branding/Marque.h"
 #include "branding/Navigateur.h"
 #include "channels/CanalBureau.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PosteGui.h"
+#include "ui/PosteGui.h"
 
 #include <QTimer>
 

@@ -6,7 +6,7 @@
 #include "log/TraceEchec.h"
 #include "speech/modele/TelechargementAnnule.h"
 #include "ui/GardeInterface.h"
-#include "ui/RelaisGui.h"
+#include "ui/PosteGui.h"
 #include "ui/dialogues/FenetreModele.h"
 
 #include <QAbstractButton>
@@ -68,28 +68,28 @@ void telecharger(QWidget* parent, const std::filesystem::path& donnees, std::sha
 
     // Outlives the progress window, which the user may close: the outcome
     // still comes back while the parent (or the program) lives.
-    const RelaisGui relais{parent != nullptr ? static_cast<QObject*>(parent) : QCoreApplication::instance()};
+    const PosteGui poste{parent != nullptr ? static_cast<QObject*>(parent) : QCoreApplication::instance()};
     const QPointer<QWidget> boite_parent = parent;
-    options.progression = [relais, etat](std::uint64_t recus, std::uint64_t total) {
-        relais.poster([etat, recus, total] {
+    options.progression = [poste, etat](std::uint64_t recus, std::uint64_t total) {
+        poste.poster([etat, recus, total] {
             if (etat->fenetre)
                 etat->fenetre->progression(recus, total);
         });
     };
     options.annule = [etat] { return etat->annule.load(); };
-    std::thread([donnees, options = std::move(options), relais, etat, boite_parent] {
+    std::thread([donnees, options = std::move(options), poste, etat, boite_parent] {
         auto& log = journal(JOURNAL_DICTEE);
         log.info("module vocal : téléchargement demandé");
         try {
             telecharger_modele(donnees, options);
             log.info("module vocal : installé");
-            relais.poster([etat] { etat->terminer(true); });
+            poste.poster([etat] { etat->terminer(true); });
         } catch (const TelechargementAnnule&) {
             log.info("module vocal : annulé");
-            relais.poster([etat] { etat->terminer(false); });
+            poste.poster([etat] { etat->terminer(false); });
         } catch (const std::exception& e) {
             journaliser_echec(log, spdlog::level::err, "module vocal : échec");
-            relais.poster([etat, boite_parent, raison = std::string{e.what()}] {
+            poste.poster([etat, boite_parent, raison = std::string{e.what()}] {
                 if (etat->fenetre)
                     etat->fenetre->close();
                 montrer_echec(boite_parent, raison, etat);

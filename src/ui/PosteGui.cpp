@@ -1,4 +1,4 @@
-#include "ui/RelaisGui.h"
+#include "ui/PosteGui.h"
 
 #include "ui/GardeInterface.h"
 
@@ -8,7 +8,7 @@
 namespace zeltra
 {
 
-RelaisGui::RelaisGui(QObject* proprietaire) : lien_(std::make_shared<Lien>())
+PosteGui::PosteGui(QObject* proprietaire) : lien_(std::make_shared<Lien>())
 {
     // A child of the owner, so it goes with it, on the GUI thread; Qt drops
     // the calls still queued for it.
@@ -20,13 +20,19 @@ RelaisGui::RelaisGui(QObject* proprietaire) : lien_(std::make_shared<Lien>())
     });
 }
 
-void RelaisGui::poster(std::function<void()> appel) const
+void PosteGui::poster(std::function<void()> appel) const
 {
     const std::lock_guard verrou{lien_->mutex};
     if (lien_->cible == nullptr)
         return;
     QMetaObject::invokeMethod(
         lien_->cible, [appel = std::move(appel)] { garde(appel); }, Qt::QueuedConnection);
+}
+
+void PosteGui::fermer() const
+{
+    const std::lock_guard verrou{lien_->mutex};
+    lien_->cible = nullptr;
 }
 
 } // namespace zeltra
