@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -178,9 +179,22 @@ std::optional<Controle> NoteReelle::controle(const std::string& nom, const std::
 
 Controle NoteReelle::cliquer(const std::string& nom, const std::string& rappel)
 {
+    // A window just shown may still be placed by the window manager: the
+    // click waits until the control has kept its place over a few writings
+    // of the plan.
     std::optional<Controle> c;
-    if (!attendre_que([&] { return (c = controle(nom, rappel)).has_value(); }))
-        throw std::runtime_error("no control " + nom + " " + rappel + " shown");
+    auto depuis = std::chrono::steady_clock::now();
+    const auto meme_place = [](const Controle& a, const Controle& b) {
+        return a.x == b.x && a.y == b.y && a.largeur == b.largeur && a.hauteur == b.hauteur;
+    };
+    if (!attendre_que([&] {
+            const auto avant = std::exchange(c, controle(nom, rappel));
+            const auto maintenant = std::chrono::steady_clock::now();
+            if (!c || !avant || !meme_place(*c, *avant))
+                depuis = maintenant;
+            return c && maintenant - depuis >= 300ms;
+        }))
+        throw std::runtime_error("no control " + nom + " " + rappel + " shown in one place");
     cliquer(*c);
     return *c;
 }
