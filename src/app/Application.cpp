@@ -9,7 +9,6 @@
 #include "app/Confirmations.h"
 #include "app/ConstruireDictee.h"
 #include "app/FluxDictee.h"
-#include "ui/PosteGui.h"
 #include "branding/Marque.h"
 #include "branding/Navigateur.h"
 #include "channels/CanalBureau.h"
@@ -33,6 +32,7 @@
 #include "speech/moteurs/SessionDictee.h"
 #include "sync/SourceIndisponible.h"
 #include "ui/GardeInterface.h"
+#include "ui/PosteGui.h"
 #include "ui/dialogues/ModuleVocal.h"
 #include "ui/note/PinolaPrincipal.h"
 #include "ui/positions/Positions.h"
@@ -56,19 +56,6 @@ constexpr int ANCIENNE_LARGEUR = 260;
 constexpr int ANCIENNE_HAUTEUR = 200;
 // The sync backend's request time-out.
 constexpr std::chrono::seconds DELAI_ARRET_SYNCHRO{10};
-
-int entier(const nlohmann::ordered_json& valeur, int defaut)
-{
-    if (valeur.is_number())
-        return valeur.get<int>();
-    if (valeur.is_string()) {
-        try {
-            return std::stoi(valeur.get<std::string>());
-        } catch (const std::exception&) {
-        }
-    }
-    return defaut;
-}
 
 std::string message_de(std::exception_ptr echec)
 {
@@ -108,13 +95,7 @@ void vers_le_journal(QtMsgType type, const QMessageLogContext& contexte, const Q
 // failure that escapes it is logged with the thread's name.
 template <class F> void lancer_travail(const char* nom, F&& travail)
 {
-    std::thread([nom, travail = std::forward<F>(travail)]() mutable {
-        try {
-            travail();
-        } catch (...) {
-            journal().critical("exception non gérée dans le thread {}\n{}", nom, trace_echec(std::current_exception()));
-        }
-    }).detach();
+    std::thread([nom, travail = std::forward<F>(travail)]() mutable { executer_fil(nom, travail); }).detach();
 }
 
 } // namespace

@@ -30,18 +30,8 @@ std::optional<int> peripherique(const nlohmann::ordered_json& dictee)
 
 int duree_max(const nlohmann::ordered_json& dictee)
 {
-    const auto valeur = dictee.value("duree_max", nlohmann::ordered_json{});
-    int secondes = SessionDictee::DUREE_MAX;
-    if (valeur.is_number())
-        secondes = static_cast<int>(valeur.get<double>());
-    else if (valeur.is_string()) {
-        try {
-            secondes = std::stoi(valeur.get<std::string>());
-        } catch (const std::exception&) {
-        }
-    }
     // arecord takes 0 as "no end": a recording always has one.
-    return std::max(1, secondes);
+    return std::max(1, entier(dictee.value("duree_max", nlohmann::ordered_json{}), SessionDictee::DUREE_MAX));
 }
 
 bool empreinte_valide(const std::string& texte)

@@ -41,7 +41,8 @@ void FluxDictee::micro()
         return;
     }
     const auto moteur = session_->moteur();
-    if (moteur->nom() == "vosk" && !moteur->disponible() && !modele_present(liens_.donnees)) {
+    // The folder test first: it spares loading the recogniser when no model is there.
+    if (moteur->nom() == "vosk" && !modele_present(liens_.donnees) && !moteur->disponible()) {
         modele_propose_ = true;
         liens_.proposer_modele([this](bool installe) {
             modele_propose_ = false;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace zeltra
@@ -120,6 +122,19 @@ Json Config::get(std::initializer_list<std::string_view> cles, const Json& defau
         courant = &*trouve;
     }
     return *courant;
+}
+
+int entier(const nlohmann::ordered_json& valeur, int defaut)
+{
+    if (valeur.is_number())
+        return valeur.get<int>();
+    if (valeur.is_string()) {
+        try {
+            return std::stoi(valeur.get<std::string>());
+        } catch (const std::exception&) {
+        }
+    }
+    return defaut;
 }
 
 } // namespace zeltra

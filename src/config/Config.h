@@ -45,4 +45,8 @@ private:
     nlohmann::ordered_json donnees_;
 };
 
+// A configuration value read as a whole number: a number is truncated, a text
+// of digits is read, anything else gives `defaut`.
+int entier(const nlohmann::ordered_json& valeur, int defaut);
+
 } // namespace zeltra

@@ -78,23 +78,25 @@ void telecharger(QWidget* parent, const std::filesystem::path& donnees, std::sha
     };
     options.annule = [etat] { return etat->annule.load(); };
     std::thread([donnees, options = std::move(options), poste, etat, boite_parent] {
-        auto& log = journal(JOURNAL_DICTEE);
-        log.info("module vocal : téléchargement demandé");
-        try {
-            telecharger_modele(donnees, options);
-            log.info("module vocal : installé");
-            poste.poster([etat] { etat->terminer(true); });
-        } catch (const TelechargementAnnule&) {
-            log.info("module vocal : annulé");
-            poste.poster([etat] { etat->terminer(false); });
-        } catch (const std::exception& e) {
-            journaliser_echec(log, spdlog::level::err, "module vocal : échec");
-            poste.poster([etat, boite_parent, raison = std::string{e.what()}] {
-                if (etat->fenetre)
-                    etat->fenetre->close();
-                montrer_echec(boite_parent, raison, etat);
-            });
-        }
+        executer_fil("module vocal", [&] {
+            auto& log = journal(JOURNAL_DICTEE);
+            log.info("module vocal : téléchargement demandé");
+            try {
+                telecharger_modele(donnees, options);
+                log.info("module vocal : installé");
+                poste.poster([etat] { etat->terminer(true); });
+            } catch (const TelechargementAnnule&) {
+                log.info("module vocal : annulé");
+                poste.poster([etat] { etat->terminer(false); });
+            } catch (const std::exception& e) {
+                journaliser_echec(log, spdlog::level::err, "module vocal : échec");
+                poste.poster([etat, boite_parent, raison = std::string{e.what()}] {
+                    if (etat->fenetre)
+                        etat->fenetre->close();
+                    montrer_echec(boite_parent, raison, etat);
+                });
+            }
+        });
     }).detach();
 }
 
