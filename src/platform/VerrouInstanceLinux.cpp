@@ -2,6 +2,7 @@
 // signal 0 and the process's command line in /proc.
 #include "platform/VerrouInstance.h"
 
+#include "core/texte/TexteUtf8.h"
 #include "log/Journal.h"
 
 #include <signal.h>
@@ -15,50 +16,6 @@
 
 namespace zeltra
 {
-namespace
-{
-
-// Keeps the well-formed UTF-8 sequences of `octets` and drops every byte
-// that does not belong to one.
-std::string utf8_valide(const std::string& octets)
-{
-    std::string resultat;
-    resultat.reserve(octets.size());
-    std::size_t i = 0;
-    while (i < octets.size()) {
-        const auto c = static_cast<unsigned char>(octets[i]);
-        std::size_t longueur = 0;
-        unsigned char min_second = 0x80;
-        unsigned char max_second = 0xBF;
-        if (c < 0x80)
-            longueur = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            longueur = 2;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            longueur = 3;
-            min_second = c == 0xE0 ? 0xA0 : 0x80;
-            max_second = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            longueur = 4;
-            min_second = c == 0xF0 ? 0x90 : 0x80;
-            max_second = c == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valide = longueur > 0 && i + longueur <= octets.size();
-        for (std::size_t k = 1; valide && k < longueur; ++k) {
-            const auto suite = static_cast<unsigned char>(octets[i + k]);
-            valide = k == 1 ? suite >= min_second && suite <= max_second : suite >= 0x80 && suite <= 0xBF;
-        }
-        if (valide) {
-            resultat.append(octets, i, longueur);
-            i += longueur;
-        } else {
-            ++i;
-        }
-    }
-    return resultat;
-}
-
-} // namespace
 
 std::int64_t VerrouInstance::pid_courant()
 {
@@ -79,7 +36,7 @@ bool VerrouInstance::est_zeltra_memo(std::int64_t pid)
         if (c == '\0')
             c = ' ';
     }
-    std::string ligne = utf8_valide(octets);
+    std::string ligne = utf8::sans_invalides(octets);
     // Both names sought are ASCII, so ASCII case folding finds them.
     for (char& c : ligne) {
         if (c >= 'A' && c <= 'Z')

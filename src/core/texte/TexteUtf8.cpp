@@ -94,7 +94,11 @@ bool est_valide(std::string_view texte) noexcept
     return true;
 }
 
-std::string assaini(std::string_view texte)
+namespace
+{
+
+// The valid characters of `texte`, each ill-formed part replaced by `a_la_place`.
+std::string recopie(std::string_view texte, std::string_view a_la_place)
 {
     std::string sortie;
     sortie.reserve(texte.size());
@@ -109,10 +113,22 @@ std::string assaini(std::string_view texte)
         if (complet)
             sortie.append(texte.substr(i, n));
         else
-            sortie.append(remplacement);
+            sortie.append(a_la_place);
         i += n;
     }
     return sortie;
+}
+
+} // namespace
+
+std::string assaini(std::string_view texte)
+{
+    return recopie(texte, remplacement);
+}
+
+std::string sans_invalides(std::string_view texte)
+{
+    return recopie(texte, {});
 }
 
 std::size_t espace_a(std::string_view t, std::size_t pos) noexcept

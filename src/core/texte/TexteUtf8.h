@@ -15,6 +15,9 @@ bool est_valide(std::string_view texte) noexcept;
 // Every invalid sequence becomes U+FFFD, one per maximal ill-formed subpart,
 // so a body can always be stored and written to JSON.
 std::string assaini(std::string_view texte);
+// The valid characters only: every invalid sequence is dropped, as for a
+// program's output shown in a message.
+std::string sans_invalides(std::string_view texte);
 
 // Length in bytes of the white-space character (Unicode White_Space) that
 // starts at `pos`, or that ends just before `fin`; 0 when there is none.

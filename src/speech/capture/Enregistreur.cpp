@@ -19,32 +19,10 @@ using namespace std::chrono_literals;
 constexpr std::uintmax_t OCTETS_MIN_ARECORD = 1000;
 constexpr std::size_t RAISON_MAX = 80;
 
-// Only the valid UTF-8 sequences of `octets`; the others are dropped.
-std::string utf8_lisible(std::string_view octets)
-{
-    std::string resultat;
-    std::size_t i = 0;
-    while (i < octets.size()) {
-        const auto c = static_cast<unsigned char>(octets[i]);
-        const std::size_t longueur = c < 0x80           ? 1
-                                     : (c >> 5) == 0x6  ? 2
-                                     : (c >> 4) == 0xE  ? 3
-                                     : (c >> 3) == 0x1E ? 4
-                                                        : 0;
-        if (longueur > 0 && i + longueur <= octets.size() && utf8::est_valide(octets.substr(i, longueur))) {
-            resultat.append(octets.substr(i, longueur));
-            i += longueur;
-        } else {
-            ++i;
-        }
-    }
-    return resultat;
-}
-
 // The last line arecord wrote on its error output, or "0".
 std::string derniere_ligne(const std::string& erreurs)
 {
-    const std::string texte = utf8_lisible(erreurs);
+    const std::string texte = utf8::sans_invalides(erreurs);
     const std::string_view propre = utf8::sans_espaces_autour(texte);
     const std::size_t saut = propre.find_last_of('\n');
     const std::string_view ligne =

@@ -16,63 +16,13 @@ namespace
 
 constexpr std::string_view MARQUE_WAV = "{wav}";
 
-// The length of the well-formed UTF-8 sequence at `pos`, or 0.
-std::size_t sequence_valide(std::string_view texte, std::size_t pos)
-{
-    const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(texte[pos + i]); };
-    const unsigned char tete = octet(0);
-    if (tete < 0x80)
-        return 1;
-    std::size_t longueur = 0;
-    unsigned char bas = 0x80;
-    unsigned char haut = 0xBF;
-    if (tete >= 0xC2 && tete <= 0xDF) {
-        longueur = 2;
-    } else if (tete >= 0xE0 && tete <= 0xEF) {
-        longueur = 3;
-        // No overlong forms, no surrogates.
-        bas = tete == 0xE0 ? 0xA0 : 0x80;
-        haut = tete == 0xED ? 0x9F : 0xBF;
-    } else if (tete >= 0xF0 && tete <= 0xF4) {
-        longueur = 4;
-        bas = tete == 0xF0 ? 0x90 : 0x80;
-        haut = tete == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (pos + longueur > texte.size())
-        return 0;
-    if (octet(1) < bas || octet(1) > haut)
-        return 0;
-    for (std::size_t i = 2; i < longueur; ++i)
-        if (octet(i) < 0x80 || octet(i) > 0xBF)
-            return 0;
-    return longueur;
-}
-
-std::string sans_octets_invalides(std::string_view texte)
-{
-    std::string propre;
-    propre.reserve(texte.size());
-    for (std::size_t pos = 0; pos < texte.size();) {
-        const std::size_t longueur = sequence_valide(texte, pos);
-        if (longueur == 0) {
-            ++pos;
-            continue;
-        }
-        propre.append(texte.substr(pos, longueur));
-        pos += longueur;
-    }
-    return propre;
-}
-
 // The last non-blank line of an error output, for the log.
 std::string derniere_ligne(const std::string& erreurs)
 {
     std::string_view reste = utf8::sans_espaces_autour(erreurs);
     if (const auto fin = reste.rfind('\n'); fin != std::string_view::npos)
         reste.remove_prefix(fin + 1);
-    return utf8::premiers_caracteres(sans_octets_invalides(utf8::sans_espaces_autour(reste)), 200);
+    return utf8::premiers_caracteres(utf8::sans_invalides(utf8::sans_espaces_autour(reste)), 200);
 }
 
 std::string duree_lisible(std::chrono::milliseconds delai)
@@ -144,7 +94,7 @@ std::string DicteeCommande::transcrire(const std::filesystem::path& wav) const
         throw DicteeIndisponible(
             t("dictee.err.externe", {{"raison", "> " + std::to_string(SORTIE_MAX / 1024) + " KiB"}}));
     }
-    return std::string{utf8::sans_espaces_autour(sans_octets_invalides(commande->sortie()))};
+    return std::string{utf8::sans_espaces_autour(utf8::sans_invalides(commande->sortie()))};
 }
 
 } // namespace zeltra

@@ -34,6 +34,11 @@ TEST(TexteUtf8, ReplacesEachMaximalIllFormedSubpart)
         EXPECT_EQ(utf8::assaini(c.entree), c.sortie);
         EXPECT_EQ(utf8::est_valide(c.entree), c.entree == c.sortie);
         EXPECT_TRUE(utf8::est_valide(utf8::assaini(c.entree)));
+        // Dropped instead of replaced.
+        std::string sans = c.sortie;
+        for (auto p = sans.find(fffd); p != std::string::npos; p = sans.find(fffd))
+            sans.erase(p, fffd.size());
+        EXPECT_EQ(utf8::sans_invalides(c.entree), sans);
     }
     // The fast ASCII path must not hide a bad byte inside or after a block of eight.
     EXPECT_FALSE(utf8::est_valide("abcdefg\xFFhijklmnop"));
