@@ -129,7 +129,8 @@ TEST_F(DicteeBureau, TheUsersCommandTranscribesARealRecordingIntoTheEntryAndRetu
     EXPECT_EQ(note.journal().find("CRITICAL"), std::string::npos) << note.journal();
 
     // Without a second press the recording stops by itself after its maximum.
-    ASSERT_NE(saisie(), PHRASE);
+    // The entry is emptied on the GUI thread after the store has the reminder.
+    ASSERT_TRUE(attendre_que([&] { return saisie() != PHRASE; })) << saisie();
     note.cliquer("micro");
     ASSERT_TRUE(statut_commence_par(ECOUTE));
     EXPECT_TRUE(attendre_que([&] { return saisie() == PHRASE; }, 25s)) << saisie() << "\n" << note.journal();
