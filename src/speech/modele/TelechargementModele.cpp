@@ -3,18 +3,13 @@
 #include "i18n/Traduction.h"
 #include "platform/archives/Archive.h"
 #include "platform/archives/ArchiveInvalide.h"
-#include "platform/archives/EmpreinteSha256.h"
 #include "platform/fichiers/FichiersRobustes.h"
-#include "platform/http/Telechargement.h"
+#include "platform/http/TelechargementFichier.h"
 #include "platform/http/TransfertAnnule.h"
 #include "speech/modele/ModeleRefuse.h"
 #include "speech/modele/TelechargementAnnule.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <memory>
-#include <system_error>
 
 namespace zeltra
 {
@@ -24,54 +19,20 @@ namespace
 constexpr std::size_t BLOC = 262144;
 constexpr const char* AGENT = "zeltra-memo/0.3";
 
-// The errno of the failed call when it set one, so the user reads the
-// system's own words ("No space left on device").
-[[noreturn]] void echec_fichier(const char* quoi, const std::filesystem::path& fichier)
-{
-    const int erreur = errno != 0 ? errno : EIO;
-    throw std::system_error(erreur, std::generic_category(), std::string(quoi) + fichier.filename().string());
-}
-
 // Streams the body into `archive`, hashing it on the way; the digest of
 // everything received.
 std::string recevoir(const std::filesystem::path& archive, const std::string& adresse, const OptionsModele& options)
 {
-    const auto empreinte = EmpreinteSha256::creer();
-    std::ofstream fichier;
-    // Blocks go straight to the file: a refused write is seen with its errno
-    // at the block that caused it.
-    fichier.rdbuf()->pubsetbuf(nullptr, 0);
-    errno = 0;
-    fichier.open(archive, std::ios::binary | std::ios::trunc);
-    if (!fichier)
-        echec_fichier("ouverture de ", archive);
-
-    std::uint64_t recus = 0;
-    const auto recepteur = [&](std::string_view bloc, std::uint64_t total) {
-        errno = 0;
-        if (!fichier.write(bloc.data(), static_cast<std::streamsize>(bloc.size())))
-            echec_fichier("écriture de ", archive);
-        empreinte->ajouter(bloc);
-        recus += bloc.size();
-        if (options.progression)
-            options.progression(recus, total);
-    };
-    const auto annule = [&] { return options.annule && options.annule(); };
     DemandeTelechargement demande;
     demande.url = adresse;
     demande.entetes = {{"User-Agent", AGENT}};
     demande.delai = std::chrono::seconds(30);
     demande.bloc_max = BLOC;
     try {
-        telechargeur_par_defaut()(demande, recepteur, annule);
+        return telecharger_dans(archive, demande, {options.progression, options.annule});
     } catch (const TransfertAnnule&) {
         throw TelechargementAnnule(t("modele.err.annule"));
     }
-    errno = 0;
-    fichier.close();
-    if (!fichier)
-        echec_fichier("écriture de ", archive);
-    return empreinte->terminer();
 }
 
 bool dans_le_modele(const EntreeArchive& entree)
