@@ -51,9 +51,10 @@ std::vector<EntreeArchive> lister_archive(const std::filesystem::path& archive, 
     return archives().lister(archive, format);
 }
 
-void extraire_archive(const std::filesystem::path& archive, FormatArchive format, const std::filesystem::path& dossier)
+void extraire_archive(const std::filesystem::path& archive, FormatArchive format, const std::filesystem::path& dossier,
+                      OptionsExtraction options)
 {
-    archives().extraire(archive, format, dossier);
+    archives().extraire(archive, format, dossier, options);
 }
 
 } // namespace zeltra

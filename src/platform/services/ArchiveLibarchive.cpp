@@ -5,9 +5,14 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace zeltra
 {
@@ -97,6 +102,65 @@ EntreeArchive::Genre genre_de(archive_entry* entree)
     throw ArchiveInvalide(erreur_de(disque));
 }
 
+// The components of a link's target, "\\" read as a separator as on
+// Windows, without the empty and "." ones; nothing when the target is empty
+// or absolute (a leading separator or a drive letter).
+std::optional<std::vector<std::string_view>> parties_de_cible(std::string_view cible)
+{
+    const bool lecteur = cible.size() >= 2 && cible[1] == ':' && std::isalpha(static_cast<unsigned char>(cible[0]));
+    if (cible.empty() || cible[0] == '/' || cible[0] == '\\' || lecteur)
+        return std::nullopt;
+    std::vector<std::string_view> parties;
+    while (!cible.empty()) {
+        const auto fin = cible.find_first_of("/\\");
+        const std::string_view partie = cible.substr(0, fin);
+        cible.remove_prefix(fin == std::string_view::npos ? cible.size() : fin + 1);
+        if (!partie.empty() && partie != ".")
+            parties.push_back(partie);
+    }
+    return parties;
+}
+
+// A symbolic link named `sur` (a safe name) pointing at `cible` stays
+// inside: the target climbs no higher than the link's folder, and only at
+// its start, where it climbs through real folders (nothing is written
+// through a link, so the link's own folders are none). A ".." after a name
+// could go back up through another link of the archive, which reading the
+// names cannot see.
+bool lien_symbolique_interne(const std::string& sur, std::string_view cible)
+{
+    const auto parties = parties_de_cible(cible);
+    if (!parties)
+        return false;
+    const auto debut = std::find_if(parties->begin(), parties->end(), [](std::string_view p) { return p != ".."; });
+    const auto montees = static_cast<std::size_t>(debut - parties->begin());
+    const auto profondeur = static_cast<std::size_t>(std::count(sur.begin(), sur.end(), '/'));
+    return montees <= profondeur && std::find(debut, parties->end(), "..") == parties->end();
+}
+
+// A hard link names another entry of the archive: relative, never climbing.
+bool lien_dur_interne(std::string_view cible)
+{
+    const auto parties = parties_de_cible(cible);
+    return parties && !parties->empty() && std::find(parties->begin(), parties->end(), "..") == parties->end();
+}
+
+// Whether an internal link may be made; a hard link is then pointed at its
+// target's place below `dossier`.
+bool lien_accepte(archive_entry* entree, const std::string& sur, const std::filesystem::path& dossier)
+{
+    if (sur.empty())
+        return false;
+    if (const char* cible = archive_entry_hardlink(entree)) {
+        if (!lien_dur_interne(cible))
+            return false;
+        archive_entry_set_hardlink(entree, (dossier / nom_sur(cible)).c_str());
+        return true;
+    }
+    const char* cible = archive_entry_symlink(entree);
+    return cible != nullptr && lien_symbolique_interne(sur, cible);
+}
+
 void copier_donnees(archive* a, archive* disque)
 {
     for (;;) {
@@ -125,7 +189,7 @@ std::vector<EntreeArchive> lister_libarchive(const std::filesystem::path& chemin
 }
 
 void extraire_libarchive(const std::filesystem::path& chemin, FormatArchive format,
-                         const std::filesystem::path& dossier)
+                         const std::filesystem::path& dossier, OptionsExtraction options)
 {
     const Lecture a = ouvrir(chemin, format);
     const Ecriture disque(archive_write_disk_new());
@@ -140,9 +204,10 @@ void extraire_libarchive(const std::filesystem::path& chemin, FormatArchive form
     while (archive_entry* entree = suivante(a.get())) {
         const std::string nom = nom_de(entree);
         const auto genre = genre_de(entree);
-        if (genre == EntreeArchive::Genre::lien || genre == EntreeArchive::Genre::autre)
-            throw ArchiveInvalide("entrée refusée (lien ou fichier spécial) : " + nom);
         const std::string sur = nom_sur(nom);
+        if (genre == EntreeArchive::Genre::autre ||
+            (genre == EntreeArchive::Genre::lien && !(options.liens_internes && lien_accepte(entree, sur, dossier))))
+            throw ArchiveInvalide("entrée refusée (lien ou fichier spécial) : " + nom);
         if (sur.empty())
             continue;
         archive_entry_set_pathname(entree, (dossier / sur).c_str());

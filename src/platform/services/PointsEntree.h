@@ -39,7 +39,8 @@ using FabriqueTelechargeur = void (*)(Telechargeur* sortie);
 struct Archives {
     std::function<std::unique_ptr<EmpreinteSha256>()> sha256;
     std::function<std::vector<EntreeArchive>(const std::filesystem::path&, FormatArchive)> lister;
-    std::function<void(const std::filesystem::path&, FormatArchive, const std::filesystem::path&)> extraire;
+    std::function<void(const std::filesystem::path&, FormatArchive, const std::filesystem::path&, OptionsExtraction)>
+        extraire;
 };
 // void zm_services_archives(Archives* sortie)
 inline constexpr const char* ARCHIVES = "zm_services_archives";

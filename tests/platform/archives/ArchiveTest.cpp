@@ -165,6 +165,84 @@ TEST_P(Archives, RefuseLesLiensEtLesFichiersSpeciauxSansLesCreer)
     }
 }
 
+// --- Links inside the folder, as engine archives hold between their libraries ---
+
+const zeltra::OptionsExtraction LIENS_INTERNES{true};
+
+TEST_P(Archives, LesLiensInternesSontFaitsEtMenentAuFichier)
+{
+    std::vector<EntreeDeTest> entrees = {
+        fichier("lib/libggml.so.0.9", "ELF"),        lien("lib/libggml.so.0", "libggml.so.0.9"),
+        lien("lib/libggml.so", "./libggml.so.0"),    lien("bin/lib", "../lib"),
+        lien("bin/libggml.so", "../lib/libggml.so"), lien("ici", ".")};
+    if (GetParam() == FormatDeTest::tar_gz)
+        entrees.push_back(lien_dur("bin/llama-server", "lib/libggml.so.0.9"));
+    const fs::path archive = construire(entrees);
+
+    // A second time over the first: the links already there are replaced.
+    for (int fois = 0; fois < 2; ++fois) {
+        zeltra::extraire_archive(archive, format(), cible, LIENS_INTERNES);
+
+        EXPECT_EQ(fs::read_symlink(cible / "lib/libggml.so.0"), "libggml.so.0.9");
+        for (const char* lien : {"lib/libggml.so.0", "lib/libggml.so", "bin/lib", "bin/libggml.so", "ici"})
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(cible / lien))) << lien;
+        for (const char* chemin : {"lib/libggml.so", "bin/libggml.so", "bin/lib/libggml.so.0", "ici/lib/libggml.so"})
+            EXPECT_EQ(lire_fichier(cible / chemin), "ELF") << chemin;
+        if (GetParam() == FormatDeTest::tar_gz) {
+            EXPECT_FALSE(fs::is_symlink(fs::symlink_status(cible / "bin/llama-server")));
+            EXPECT_TRUE(fs::equivalent(cible / "bin/llama-server", cible / "lib/libggml.so.0.9"));
+            EXPECT_EQ(fs::hard_link_count(cible / "lib/libggml.so.0.9"), 2u);
+        }
+    }
+}
+
+TEST_P(Archives, LesLiensQuiSortentSontRefusesSansRienEcrireDehors)
+{
+    struct Cas {
+        const char* nom;
+        std::vector<EntreeDeTest> entrees; // the last one is refused, named "m/lien"
+    };
+    std::vector<Cas> cas = {
+        {"lien absolu", {lien("m/lien", "/etc/passwd")}},
+        {"lien qui remonte", {lien("m/lien", "../../dehors")}},
+        {"lien qui remonte en oblique", {lien("m/lien", "..\\..\\dehors")}},
+        {"lien vers un lecteur", {lien("m/lien", "C:/Windows")}},
+        {"lien vide", {lien("m/lien", "")}},
+        // Inside when read as names, but p is the folder itself, whose
+        // parent is outside.
+        {"lien qui remonte par un autre", {lien("m/p", "."), lien("m/lien", "p/../../dehors")}},
+        {"lien qui remonte apres un nom", {lien("p", "."), lien("m/lien", "../p/../dehors")}},
+    };
+    if (GetParam() == FormatDeTest::tar_gz) {
+        cas.push_back({"lien dur absolu", {lien_dur("m/lien", "/etc/passwd")}});
+        cas.push_back({"lien dur qui remonte", {lien_dur("m/lien", "../dehors")}});
+        cas.push_back({"lien dur qui remonte plus loin", {lien_dur("m/lien", "m/../../dehors")}});
+        cas.push_back({"fifo", {fifo("m/lien")}});
+    }
+    const fs::path dehors = tmp / "dehors";
+    std::ofstream(dehors) << "à garder";
+    for (auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        fs::remove_all(cible);
+        c.entrees.insert(c.entrees.begin(), fichier("m/voisin", "v"));
+        const fs::path archive = construire(c.entrees);
+
+        try {
+            zeltra::extraire_archive(archive, format(), cible, LIENS_INTERNES);
+            ADD_FAILURE() << "extracted";
+        } catch (const ArchiveInvalide& e) {
+            EXPECT_NE(std::string(e.what()).find("m/lien"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(fs::exists(fs::symlink_status(cible / "m/lien")));
+        EXPECT_EQ(lire_fichier(dehors), "à garder");
+        EXPECT_EQ(fs::hard_link_count(dehors), 1u);
+        for (const auto& e : fs::directory_iterator(tmp.chemin())) {
+            const auto nom = e.path().filename();
+            EXPECT_TRUE(nom == "cible" || nom == "dehors" || nom == archive.filename()) << nom;
+        }
+    }
+}
+
 TEST_P(Archives, NEcritJamaisAuTraversDUnLienDejaSurLeDisque)
 {
     const fs::path dehors = tmp / "dehors";
