@@ -1,4 +1,5 @@
 #include "platform/processus/ProcessusEnfant.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,6 +162,81 @@ TEST(ProcessusEnfant, DossierEtVariablesDonnesParLAppelant)
     ProcessusEnfant enfant({"sh", "-c", "pwd; echo \"$ZM_ESSAI\"; echo \"$HOME\""}, options);
     ASSERT_TRUE(enfant.attendre(10s));
     EXPECT_EQ(enfant.sortie(), fs::canonical(dossier.chemin()).string() + "\nvaleur à espaces\n/ailleurs\n");
+}
+
+// Our standard output and error go to a file until destruction, so that a
+// test sees what a child sharing them wrote.
+class FluxDetournes
+{
+public:
+    explicit FluxDetournes(const fs::path& fichier)
+    {
+        std::fflush(nullptr);
+        const int fd = ::open(fichier.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        for (int i = 0; i < 2; ++i) {
+            anciens_[i] = ::dup(i + 1);
+            ::dup2(fd, i + 1);
+        }
+        ::close(fd);
+    }
+    ~FluxDetournes()
+    {
+        std::fflush(nullptr);
+        for (int i = 0; i < 2; ++i) {
+            ::dup2(anciens_[i], i + 1);
+            ::close(anciens_[i]);
+        }
+    }
+    FluxDetournes(const FluxDetournes&) = delete;
+    FluxDetournes& operator=(const FluxDetournes&) = delete;
+
+private:
+    int anciens_[2] = {-1, -1};
+};
+
+TEST(ProcessusEnfant, SortiesJeteesRienNArriveDansLesNotresSaufCeQuiEstCapture)
+{
+    struct Cas {
+        const char* nom;
+        bool jetees;
+        bool erreurs_capturees;
+        const char* chez_nous; // what reached our streams
+        const char* capturees; // what the object kept of stderr
+    };
+    const std::vector<Cas> cas = {
+        {"partagees", false, false, "repere-sortie\nrepere-erreurs\n", ""},
+        {"jetees", true, false, "", ""},
+        {"jetees sauf les erreurs capturees", true, true, "", "repere-erreurs\n"},
+    };
+    RepertoireTemporaire dossier;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        OptionsProcessus options;
+        options.sorties_jetees = c.jetees;
+        options.erreurs_capturees = c.erreurs_capturees;
+        options.octets_max = 4 << 20;
+        std::optional<ProcessusEnfant> enfant;
+        {
+            const FluxDetournes detournes(dossier / "nos-flux");
+            // Far more than a pipe holds, on both streams, then the markers.
+            enfant.emplace(ProcessusEnfant::par_le_shell(
+                "head -c 2000000 /dev/zero | tr '\\0' x; head -c 2000000 /dev/zero | tr '\\0' y >&2;"
+                " echo repere-sortie; echo repere-erreurs >&2",
+                options));
+            ASSERT_TRUE(enfant->attendre(30s));
+        }
+        EXPECT_EQ(enfant->statut(), 0);
+        const std::string chez_nous = zeltra::test::lire_fichier(dossier / "nos-flux");
+        if (*c.chez_nous == '\0') {
+            EXPECT_TRUE(chez_nous.empty()) << chez_nous.size() << " octets : " << chez_nous.substr(0, 80);
+        } else {
+            EXPECT_EQ(chez_nous.size(), 4'000'000 + std::strlen(c.chez_nous));
+            EXPECT_NE(chez_nous.find("repere-sortie"), std::string::npos);
+            EXPECT_NE(chez_nous.find("repere-erreurs"), std::string::npos);
+        }
+        EXPECT_EQ(enfant->erreurs().size(), c.erreurs_capturees ? 2'000'000 + std::strlen(c.capturees) : 0u);
+        EXPECT_TRUE(enfant->erreurs().ends_with(c.capturees));
+    }
 }
 
 TEST(CiterPourLeShell, LeShellRelitChaqueTexteTelQuel)

@@ -27,12 +27,19 @@ struct OptionsProcessus {
     bool groupe_propre = true;                    // own process group: stopping reaches a whole pipeline
     std::optional<std::filesystem::path> dossier; // working folder, else ours
     std::vector<std::pair<std::string, std::string>> environnement; // added to (or replacing in) ours
+    // stdout and stderr to the null device. A stream asked captured stays
+    // captured: this only changes where the others go.
+    bool sorties_jetees = false;
+    // Windows: CREATE_NO_WINDOW, so no console window opens for the child of
+    // a program that has none; ignored elsewhere.
+    bool sans_console = true;
 };
 
 // One child process. Its standard input is the null device; a stream that is
-// not captured is shared with ours. Only the three standard descriptors reach
-// the child. The object may be destroyed at any moment: a child still running
-// is killed (with its group) and reaped, so no zombie is left.
+// neither captured nor thrown away is shared with ours. Only the three
+// standard descriptors reach the child. The object may be destroyed at any
+// moment: a child still running is killed (with its group) and reaped, so no
+// zombie is left.
 class ProcessusEnfant
 {
 public:

@@ -144,8 +144,12 @@ ProcessusEnfant::ProcessusEnfant(std::vector<std::string> arguments, OptionsProc
 
     const std::array<bool, 2> captures{options.sortie_capturee, options.erreurs_capturees};
     for (std::size_t i = 0; i < 2; ++i) {
-        if (!captures[i])
+        if (!captures[i]) {
+            if (options.sorties_jetees)
+                ::posix_spawn_file_actions_addopen(preparation.actions(), static_cast<int>(i) + 1, "/dev/null",
+                                                   O_WRONLY, 0);
             continue;
+        }
         int tube[2];
         if (::pipe2(tube, O_CLOEXEC) != 0)
             throw ErreurProcessus(std::strerror(errno));

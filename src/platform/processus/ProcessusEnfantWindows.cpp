@@ -164,9 +164,11 @@ ProcessusEnfant::ProcessusEnfant(std::vector<std::string> arguments, OptionsProc
                 echec();
             // Only the child's end is inherited.
             ::SetHandleInformation(systeme_->tubes[i], HANDLE_FLAG_INHERIT, 0);
-        } else if (!::DuplicateHandle(::GetCurrentProcess(), ::GetStdHandle(standards[i]), ::GetCurrentProcess(),
+        } else if (options.sorties_jetees ||
+                   !::DuplicateHandle(::GetCurrentProcess(), ::GetStdHandle(standards[i]), ::GetCurrentProcess(),
                                       &ecriture[i], 0, TRUE, DUPLICATE_SAME_ACCESS)) {
-            // No console of ours (a GUI program): the child writes nowhere.
+            // Thrown away, or no console of ours (a GUI program): the child
+            // writes nowhere.
             ecriture[i] = ::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &heritable,
                                         OPEN_EXISTING, 0, nullptr);
         }
@@ -215,7 +217,8 @@ ProcessusEnfant::ProcessusEnfant(std::vector<std::string> arguments, OptionsProc
     }
     PROCESS_INFORMATION infos{};
     // Suspended until it is in its job, so that nothing it starts escapes.
-    const DWORD drapeaux = CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW |
+    const DWORD drapeaux = CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT |
+                           (options.sans_console ? CREATE_NO_WINDOW : 0) |
                            (options.groupe_propre ? CREATE_SUSPENDED : 0);
     if (!::CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, TRUE, drapeaux, environnement.data(),
                           dossier.empty() ? nullptr : dossier.c_str(), &demarrage.StartupInfo, &infos))
