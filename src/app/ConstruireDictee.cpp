@@ -6,8 +6,6 @@
 #include "speech/moteurs/CreerDictee.h"
 #include "speech/moteurs/SessionDictee.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace zeltra
@@ -34,12 +32,6 @@ int duree_max(const nlohmann::ordered_json& dictee)
     return std::max(1, entier(dictee.value("duree_max", nlohmann::ordered_json{}), SessionDictee::DUREE_MAX));
 }
 
-bool empreinte_valide(const std::string& texte)
-{
-    return texte.size() == 64 &&
-           std::all_of(texte.begin(), texte.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
-}
-
 } // namespace
 
 std::shared_ptr<SessionDictee> construire_dictee(const nlohmann::ordered_json& dictee,
@@ -63,13 +55,8 @@ OptionsModele telechargement_modele(const Config& config)
 {
     OptionsModele options;
     options.adresse = adresse_modele(config);
-    const auto empreinte = config.get({"dictee", "empreinte_modele"});
-    if (empreinte.is_string() && empreinte_valide(empreinte.get<std::string>())) {
-        auto texte = empreinte.get<std::string>();
-        std::transform(texte.begin(), texte.end(), texte.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        options.empreinte = texte;
-    }
+    if (auto attendue = empreinte(config.get({"dictee", "empreinte_modele"})))
+        options.empreinte = std::move(*attendue);
     return options;
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/fichiers/EcritureAtomique.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -80,6 +82,10 @@ const Json& Config::DEFAUTS()
             "duree_max": 15,
             "origine_modeles": "https://alphacephei.com"
         },
+        "ia_locale": {
+            "origine_moteur": "https://github.com",
+            "origine_modele": "https://huggingface.co"
+        },
         "tray": {
             "enabled": true
         },
@@ -135,6 +141,19 @@ int entier(const nlohmann::ordered_json& valeur, int defaut)
         }
     }
     return defaut;
+}
+
+std::optional<std::string> empreinte(const nlohmann::ordered_json& valeur)
+{
+    if (!valeur.is_string())
+        return std::nullopt;
+    auto texte = valeur.get<std::string>();
+    if (texte.size() != 64 ||
+        !std::all_of(texte.begin(), texte.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }))
+        return std::nullopt;
+    std::transform(texte.begin(), texte.end(), texte.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return texte;
 }
 
 } // namespace zeltra

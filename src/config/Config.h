@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zeltra
@@ -48,5 +50,9 @@ private:
 // A configuration value read as a whole number: a number is truncated, a text
 // of digits is read, anything else gives `defaut`.
 int entier(const nlohmann::ordered_json& valeur, int defaut);
+
+// A configuration value read as a SHA-256 digest: 64 hexadecimal digits,
+// lower-cased; anything else gives nothing.
+std::optional<std::string> empreinte(const nlohmann::ordered_json& valeur);
 
 } // namespace zeltra

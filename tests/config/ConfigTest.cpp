@@ -59,6 +59,10 @@ const char* const FICHIER_PAR_DEFAUT = R"({
     "duree_max": 15,
     "origine_modeles": "https://alphacephei.com"
   },
+  "ia_locale": {
+    "origine_moteur": "https://github.com",
+    "origine_modele": "https://huggingface.co"
+  },
   "tray": {
     "enabled": true
   },
@@ -152,8 +156,8 @@ TEST(Config, LesMembresInconnusSontGardesApresLesConnusDansLOrdreLu)
     std::vector<std::string> cles;
     for (const auto& [cle, valeur] : relu.items())
         cles.push_back(cle);
-    EXPECT_EQ(cles, (std::vector<std::string>{"version", "ui", "ai", "sync", "notifications", "dictee", "tray",
-                                              "langue", "onboarding_fait", "zz", "aa", "ajoute"}));
+    EXPECT_EQ(cles, (std::vector<std::string>{"version", "ui", "ai", "sync", "notifications", "dictee", "ia_locale",
+                                              "tray", "langue", "onboarding_fait", "zz", "aa", "ajoute"}));
     cles.clear();
     for (const auto& [cle, valeur] : relu["ui"].items())
         cles.push_back(cle);
