@@ -1,6 +1,7 @@
 #include "platform/services/ReglagesCurl.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace zeltra::curl
@@ -33,8 +34,29 @@ void ajouter(ListeEntetes& liste, const std::string& ligne)
     liste.reset(tete);
 }
 
+namespace
+{
+
+std::string sans_proxy()
+{
+    // The loopback is this machine: through a proxy, a sentence for the local
+    // model would leave it, and the proxy cannot reach our loopback anyway.
+    // Setting the option replaces the environment's list, so it is kept.
+    std::string liste = "localhost,127.0.0.1,::1";
+    for (const char* variable : {"no_proxy", "NO_PROXY"}) {
+        const char* valeur = std::getenv(variable);
+        if (valeur != nullptr && *valeur != '\0')
+            return std::string{valeur} == "*" ? std::string{"*"} : liste + "," + valeur;
+    }
+    return liste;
+}
+
+} // namespace
+
 void regler_echange(CURL* easy, char (&erreur)[CURL_ERROR_SIZE], curl_slist* entetes)
 {
+    const std::string exclus = sans_proxy();
+    regler(easy, CURLOPT_NOPROXY, exclus.c_str());
     regler(easy, CURLOPT_ERRORBUFFER, erreur);
     regler(easy, CURLOPT_NOSIGNAL, 1L);
     regler(easy, CURLOPT_PROTOCOLS_STR, "http,https");

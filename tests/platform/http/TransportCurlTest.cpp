@@ -470,3 +470,21 @@ TEST(ServeurHttpFactice, SArreteSansAttendreSesClients)
 }
 
 } // namespace
+
+// A proxy named by the environment is never used for this machine's own
+// addresses: a local model's sentences would leave it.
+TEST(TransportProxy, LaBoucleLocaleNePassePasParLeProxyDeLEnvironnement)
+{
+    Serveur serveur;
+    serveur.repondre([](const Serveur::RequeteRecue&) { return Serveur::Reponse{200, {}, "ici"}; });
+    ::setenv("http_proxy", Serveur::adresse_sans_ecoute().c_str(), 1);
+    for (const char* exclusions : {"", "intranet.example"}) {
+        ::setenv("no_proxy", exclusions, 1);
+        RequeteHttp requete;
+        requete.url = serveur.adresse() + "/";
+        EXPECT_EQ(appeler(zeltra::transport_par_defaut(), requete, 5s).corps, std::optional<std::string>{"ici"})
+            << "no_proxy=" << exclusions;
+    }
+    ::unsetenv("http_proxy");
+    ::setenv("no_proxy", "127.0.0.1", 1);
+}
