@@ -121,22 +121,25 @@ Reponse completer(const std::string& corps, const std::string& modele)
                            {"title", ""},
                            {"due_at", echeance != nullptr ? std::string{echeance} : demain_neuf_heures()},
                            {"severity", "normal"}};
-    const json reponse{{"choices",
-                        {{{"finish_reason", "stop"},
-                          {"index", 0},
-                          {"message", {{"role", "assistant"}, {"content", proposition.dump()}}}}}},
-                       {"created", std::time(nullptr)},
-                       {"model", requete.value("model", modele)},
-                       {"object", "chat.completion"},
-                       {"id", "chatcmpl-faux"},
-                       {"usage", {{"completion_tokens", 24}, {"prompt_tokens", 180}, {"total_tokens", 204}}}};
+    const json reponse{
+        {"choices",
+         {{{"finish_reason", "stop"},
+           {"index", 0},
+           {"message", {{"role", "assistant"}, {"content", proposition.dump()}}}}}},
+        {"created", std::time(nullptr)},
+        {"model", requete.contains("model") && requete["model"].is_string() ? requete["model"] : json(modele)},
+        {"object", "chat.completion"},
+        {"id", "chatcmpl-faux"},
+        {"usage", {{"completion_tokens", 24}, {"prompt_tokens", 180}, {"total_tokens", 204}}}};
     return {200, reponse.dump()};
 }
 
-// Reads one request (head, then a body of its Content-Length) within 2 s.
+// Reads one request (head, then a body of its Content-Length) within 1 s:
+// connections are served one at a time, so a silent client must not hold
+// the health probes up for long.
 std::optional<std::pair<std::string, std::string>> lire_requete(int connexion)
 {
-    const auto fin = Horloge::now() + std::chrono::seconds(2);
+    const auto fin = Horloge::now() + std::chrono::seconds(1);
     std::string recu;
     std::size_t tete = std::string::npos;
     std::size_t longueur = 0;
