@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "ai/CreerFournisseur.h"
+#include "ai/locale/IALocale.h"
 #include "app/Affichage.h"
 #include "app/ApresPremierAffichage.h"
 #include "app/ArretSurSignal.h"
@@ -9,6 +10,7 @@
 #include "app/Confirmations.h"
 #include "app/ConstruireDictee.h"
 #include "app/FluxDictee.h"
+#include "app/ServeurIALocale.h"
 #include "branding/Marque.h"
 #include "branding/Navigateur.h"
 #include "channels/CanalBureau.h"
@@ -33,6 +35,7 @@
 #include "sync/SourceIndisponible.h"
 #include "ui/GardeInterface.h"
 #include "ui/PosteGui.h"
+#include "ui/dialogues/InstallationIALocale.h"
 #include "ui/dialogues/ModuleVocal.h"
 #include "ui/note/PinolaPrincipal.h"
 #include "ui/positions/Positions.h"
@@ -118,6 +121,7 @@ Application::Application(std::unique_ptr<Plateforme> plate) : plate_(plate ? std
     // this is the only instance: a second one only asks the first to show
     // itself, and must not probe the keyring or load an engine for that.
     verrou_ = std::make_unique<VerrouInstance>(plate_->state_dir());
+    ia_locale_ = std::make_unique<ServeurIALocale>(plate_->data_dir());
 }
 
 Application::~Application()
@@ -180,6 +184,8 @@ int Application::run(int argc, char** argv)
                                                              telechargement_modele(*config_));
                                    }});
     fenetre_->startup();
+    // In the background: the note is already there while the model loads.
+    ia_locale_->demarrer_si_configure(*config_);
 
     if (config_->get({"onboarding_fait"}, false) != true) {
         // The first-run assistant is a later addition; its place in the start-up is here.
@@ -220,6 +226,7 @@ void Application::_arreter()
         tray_->arreter();
     if (dictee_)
         dictee_->enregistreur()->fermer();
+    ia_locale_->arreter();
     poste_->fermer();
     verrou_->liberer();
     journal().info("fermeture propre");
@@ -287,6 +294,8 @@ void Application::_executer(const std::string& mot)
         ouvrir(PUBLISHER_URL);
     else if (mot == "sync")
         _synchroniser_reseau();
+    else if (mot == "ia-locale")
+        _installer_ia_locale({});
     else if (mot == "quitter")
         _quitter();
 }
@@ -400,6 +409,32 @@ void Application::recharger()
     synchros_ = construire_synchros(config_->get({"sync"}));
     journal().info("configuration rechargée (ia={}, dictée={})", ia_->nom(),
                    dictee_ ? dictee_->moteur()->nom() : std::string{"aucune"});
+    ia_locale_->demarrer_si_configure(*config_);
+}
+
+void Application::_installer_ia_locale(std::function<void(bool)> suite)
+{
+    // Two installations at once would extract into the same folder.
+    if (installation_ia_ouverte_)
+        return;
+    installation_ia_ouverte_ = true;
+    proposer_ia_locale(
+        fenetre_.get(), plate_->data_dir(),
+        [this, suite = std::move(suite)](bool installee) {
+            installation_ia_ouverte_ = false;
+            if (installee) {
+                try {
+                    ServeurIALocale::choisir(*config_);
+                } catch (const std::exception&) {
+                    journaliser_echec(journal(), spdlog::level::err, "ia locale");
+                }
+            }
+            // Whatever the outcome: a reload starts the server when it is chosen.
+            recharger();
+            if (suite)
+                suite(installee);
+        },
+        SourcesIALocale::depuis(*config_));
 }
 
 void Application::_micro()

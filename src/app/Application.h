@@ -10,6 +10,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ class Plateforme;
 class Positions;
 class PosteGui;
 class SessionDictee;
+class ServeurIALocale;
 class Storage;
 class Tray;
 class VeilleStockage;
@@ -73,6 +75,7 @@ private:
     void _reapparaitre();
     void _arreter();
     void _micro();
+    void _installer_ia_locale(std::function<void(bool)> suite);
 
     std::shared_ptr<const FournisseurIA> _creer_ia() const;
     void _saisie(const std::string& texte);
@@ -101,6 +104,10 @@ private:
     // Built once the lock is held; a reload replaces its parts, and a
     // transcription still running keeps the engine it started with.
     std::shared_ptr<SessionDictee> dictee_;
+    // The local runtime: one object for the run, so the server it starts is
+    // the one stopped at quit.
+    std::unique_ptr<ServeurIALocale> ia_locale_;
+    bool installation_ia_ouverte_ = false;
     EtatPinola etat_;
     std::unique_ptr<VerrouInstance> verrou_;
     int tick_n_ = 0;

@@ -55,6 +55,8 @@ int LigneDeCommande::executer(int argc, const char* const* argv) const
     commandes.push_back(std::make_unique<CommandeDemande>(app, "masquer", "masque le mémo, l'application continue"));
     commandes.push_back(
         std::make_unique<CommandeDemande>(app, "sync", "demande au mémo une synchronisation avec le serveur"));
+    commandes.push_back(std::make_unique<CommandeDemande>(
+        app, "ia-locale", "propose dans le mémo d'installer l'IA locale (modèle de langue hors ligne)"));
     commandes.push_back(std::make_unique<CommandeListe>(app));
     commandes.push_back(std::make_unique<CommandeTerminer>(app));
     commandes.push_back(std::make_unique<CommandeSupprimer>(app));
