@@ -10,6 +10,8 @@
 #include "support/RepertoireTemporaire.h"
 #include "support/ServeurHttpFactice.h"
 
+#include "support/MemoireProcessus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +21,8 @@
 #include <thread>
 
 using namespace zeltra;
+using zeltra::banc::remettre_le_pic;
+using zeltra::banc::statut_ko;
 using namespace std::chrono_literals;
 
 namespace
@@ -27,21 +31,6 @@ namespace
 const bool ALLOCATEUR_REGLE = (regler_allocateur(), true);
 
 constexpr std::size_t GO = 1'000'000'000;
-
-long statut_ko(const std::string& cle)
-{
-    std::ifstream statut("/proc/self/status");
-    std::string ligne;
-    while (std::getline(statut, ligne))
-        if (ligne.rfind(cle + ":", 0) == 0)
-            return std::atol(ligne.c_str() + cle.size() + 1);
-    return -1;
-}
-
-void remettre_le_pic()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // The digest of the fake server's generated body: `n` times 'x'.
 std::string empreinte_des_x(std::size_t n)

@@ -11,6 +11,8 @@
 #include "support/RepertoireTemporaire.h"
 #include "support/ServeurHttpFactice.h"
 
+#include "support/MemoireProcessus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +20,8 @@
 #include <string>
 
 using namespace zeltra;
+using zeltra::banc::remettre_le_pic;
+using zeltra::banc::statut_ko;
 
 namespace
 {
@@ -25,23 +29,6 @@ namespace
 const bool ALLOCATEUR_REGLE = (regler_allocateur(), true);
 
 constexpr std::size_t MO = 1 << 20;
-
-// A line of /proc/self/status, in kB.
-long statut_ko(const std::string& cle)
-{
-    std::ifstream statut("/proc/self/status");
-    std::string ligne;
-    while (std::getline(statut, ligne))
-        if (ligne.rfind(cle + ":", 0) == 0)
-            return std::atol(ligne.c_str() + cle.size() + 1);
-    return -1;
-}
-
-// The peak resident size starts again from the current one.
-void remettre_le_pic()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 class Banc
 {

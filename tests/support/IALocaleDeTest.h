@@ -26,6 +26,12 @@
 namespace zeltra::test
 {
 
+// Where the runtime asks its origins for the Linux engine archive and the model.
+inline const std::string CHEMIN_MOTEUR =
+    "/ggml-org/llama.cpp/releases/download/b12810/llama-b12810-bin-ubuntu-x64.tar.gz";
+inline const std::string CHEMIN_MODELE =
+    "/Qwen/Qwen2.5-1.5B-Instruct-GGUF/resolve/main/qwen2.5-1.5b-instruct-q4_k_m.gguf";
+
 // The stand-in program's path.
 std::filesystem::path faux_llama_server();
 

@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "platform/Systeme.h"
 #include "platform/archives/Archive.h"
+#include "platform/fichiers/FichierJetable.h"
 #include "platform/fichiers/FichiersRobustes.h"
 #include "platform/http/TelechargementFichier.h"
 #include "platform/http/TransfertAnnule.h"
@@ -63,20 +64,6 @@ std::chrono::milliseconds pause_apres(Horloge::duration ecoule)
         return 100ms;
     return 500ms;
 }
-
-// Deletes a download however the step that uses it ends.
-class FichierJetable
-{
-public:
-    explicit FichierJetable(std::filesystem::path chemin) : chemin_(std::move(chemin)) {}
-    ~FichierJetable() { supprimer(chemin_); }
-    FichierJetable(const FichierJetable&) = delete;
-    FichierJetable& operator=(const FichierJetable&) = delete;
-    const std::filesystem::path& chemin() const { return chemin_; }
-
-private:
-    std::filesystem::path chemin_;
-};
 
 } // namespace
 

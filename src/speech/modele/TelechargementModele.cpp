@@ -3,6 +3,7 @@
 #include "i18n/Traduction.h"
 #include "platform/archives/Archive.h"
 #include "platform/archives/ArchiveInvalide.h"
+#include "platform/fichiers/FichierJetable.h"
 #include "platform/fichiers/FichiersRobustes.h"
 #include "platform/http/TelechargementFichier.h"
 #include "platform/http/TransfertAnnule.h"
@@ -55,27 +56,13 @@ void verifier_entrees(const std::filesystem::path& archive)
         throw ModeleRefuse(t("modele.err.archive"));
 }
 
-// Deletes the archive however the download ends.
-class ArchiveTemporaire
-{
-public:
-    explicit ArchiveTemporaire(std::filesystem::path chemin) : chemin_(std::move(chemin)) {}
-    ~ArchiveTemporaire() { supprimer(chemin_); }
-    ArchiveTemporaire(const ArchiveTemporaire&) = delete;
-    ArchiveTemporaire& operator=(const ArchiveTemporaire&) = delete;
-    const std::filesystem::path& chemin() const { return chemin_; }
-
-private:
-    std::filesystem::path chemin_;
-};
-
 } // namespace
 
 std::filesystem::path telecharger_modele(const std::filesystem::path& donnees, const OptionsModele& options)
 {
     const auto dossier = donnees / "modeles";
     std::filesystem::create_directories(dossier);
-    const ArchiveTemporaire archive(fichier_temporaire("memo-vosk-", ".zip", dossier));
+    const FichierJetable archive(fichier_temporaire("memo-vosk-", ".zip", dossier));
 
     const std::string empreinte = recevoir(archive.chemin(), options.adresse.value_or(adresse_modele()), options);
     if (options.empreinte && empreinte != *options.empreinte)

@@ -37,8 +37,8 @@ using zeltra::test::EntreeDeTest;
 using zeltra::test::FormatDeTest;
 using Serveur = zeltra::test::ServeurHttpFactice;
 
-const std::string CHEMIN_MOTEUR = "/ggml-org/llama.cpp/releases/download/b12810/llama-b12810-bin-ubuntu-x64.tar.gz";
-const std::string CHEMIN_MODELE = "/Qwen/Qwen2.5-1.5B-Instruct-GGUF/resolve/main/qwen2.5-1.5b-instruct-q4_k_m.gguf";
+using zeltra::test::CHEMIN_MODELE;
+using zeltra::test::CHEMIN_MOTEUR;
 
 struct Etape {
     std::string nom;
