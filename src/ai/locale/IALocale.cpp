@@ -5,6 +5,7 @@
 #include "config/Config.h"
 #include "platform/Systeme.h"
 #include "platform/archives/Archive.h"
+#include "platform/archives/ArchiveInvalide.h"
 #include "platform/fichiers/FichierJetable.h"
 #include "platform/fichiers/FichiersRobustes.h"
 #include "platform/http/TelechargementFichier.h"
@@ -63,6 +64,20 @@ std::chrono::milliseconds pause_apres(Horloge::duration ecoule)
     if (ecoule < 3s)
         return 100ms;
     return 500ms;
+}
+
+// A release build names its files inside its own folder: an absolute name or
+// one that climbs is refused, not quietly made relative.
+void verifier_noms(const std::filesystem::path& archive, FormatArchive format)
+{
+    for (const auto& entree : lister_archive(archive, format)) {
+        std::string nom = entree.nom;
+        std::replace(nom.begin(), nom.end(), '\\', '/');
+        const bool absolu = nom.starts_with('/') || (nom.size() > 1 && nom[1] == ':');
+        const bool grimpe = ("/" + nom + "/").find("/../") != std::string::npos;
+        if (absolu || grimpe)
+            throw ArchiveInvalide("entrée hors du dossier : " + entree.nom);
+    }
 }
 
 } // namespace
@@ -165,6 +180,7 @@ void IALocale::installer_moteur(const Progression& progression, const Annulation
         throw std::filesystem::filesystem_error("dossier du moteur encore présent", moteur_dir_,
                                                 std::make_error_code(std::errc::file_exists));
     const auto format = finit_par(archive.chemin().string(), ".zip") ? FormatArchive::zip : FormatArchive::tar;
+    verifier_noms(archive.chemin(), format);
     // Real builds link their shared libraries to one another inside the folder.
     extraire_archive(archive.chemin(), format, moteur_dir_, OptionsExtraction{.liens_internes = true});
 

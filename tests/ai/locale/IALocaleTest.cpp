@@ -250,6 +250,14 @@ TEST_F(Runtime, LesArchivesFaussesOuHostilesSontRefuseesSansRienEcrireAuDehors)
          true,
          "archive invalide"},
         {"fifo", {zeltra::test::fifo("llama-b12810/llama-server")}, true, "archive invalide"},
+        {"nom qui grimpe",
+         {fichier("../../dehors/grimpe", "x"), fichier("llama-b12810/llama-server", "x")},
+         true,
+         "archive invalide"},
+        {"nom absolu",
+         {fichier((tmp / "dehors/absolu").string(), "x"), fichier("llama-b12810/llama-server", "x")},
+         true,
+         "archive invalide"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -271,16 +279,6 @@ TEST_F(Runtime, LesArchivesFaussesOuHostilesSontRefuseesSansRienEcrireAuDehors)
         EXPECT_FALSE(restes_de_telechargement(ia.dossier()));
         EXPECT_TRUE(contenu(tmp / "dehors").empty());
     }
-    // Names that climb or are absolute land inside the engine folder.
-    const fs::path archive = tmp / "noms.tar.gz";
-    zeltra::test::ecrire_archive(archive, FormatDeTest::tar_gz,
-                                 {fichier("../../dehors/grimpe", "x"), fichier((tmp / "dehors/absolu").string(), "x"),
-                                  fichier("llama-b12810/llama-server", "#!/bin/sh\n")});
-    sources.empreinte_moteur = zeltra::test::sha256_de(archive);
-    servir(archive, tmp / "modele.gguf");
-    runtime().installer();
-    EXPECT_TRUE(contenu(tmp / "dehors").empty());
-    EXPECT_TRUE(runtime().installee());
 }
 
 TEST_F(Runtime, UnEchecHttpPasseAvecSonTexteEtNeLaisseRien)
