@@ -51,13 +51,4 @@ void reconstruire_dictee(SessionDictee& session, const nlohmann::ordered_json& d
     session.remplacer_duree_max(duree_max(s));
 }
 
-OptionsModele telechargement_modele(const Config& config)
-{
-    OptionsModele options;
-    options.adresse = adresse_modele(config);
-    if (auto attendue = empreinte(config.get({"dictee", "empreinte_modele"})))
-        options.empreinte = std::move(*attendue);
-    return options;
-}
-
 } // namespace zeltra

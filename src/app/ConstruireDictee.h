@@ -23,9 +23,4 @@ std::shared_ptr<SessionDictee> construire_dictee(const nlohmann::ordered_json& d
 void reconstruire_dictee(SessionDictee& session, const nlohmann::ordered_json& dictee,
                          const std::filesystem::path& donnees);
 
-// Where the voice model comes from: the configured origin, and the expected
-// digest, `empreinte_modele` of the `dictee` section when it is 64
-// hexadecimal digits, the built-in one otherwise. The check is never off.
-OptionsModele telechargement_modele(const Config& config);
-
 } // namespace zeltra

@@ -1,5 +1,6 @@
 #include "speech/modele/TelechargementModele.h"
 
+#include "config/Config.h"
 #include "i18n/Traduction.h"
 #include "platform/archives/Archive.h"
 #include "platform/archives/ArchiveInvalide.h"
@@ -57,6 +58,15 @@ void verifier_entrees(const std::filesystem::path& archive)
 }
 
 } // namespace
+
+OptionsModele telechargement_modele(const Config& config)
+{
+    OptionsModele options;
+    options.adresse = adresse_modele(config);
+    if (auto attendue = empreinte(config.get({"dictee", "empreinte_modele"})))
+        options.empreinte = std::move(*attendue);
+    return options;
+}
 
 std::filesystem::path telecharger_modele(const std::filesystem::path& donnees, const OptionsModele& options)
 {

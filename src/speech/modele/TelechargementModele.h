@@ -31,6 +31,11 @@ struct OptionsModele {
 // TelechargementAnnule, ModeleRefuse, EchecHttp (network, HTTP status,
 // time-out) or std::system_error / std::filesystem::filesystem_error (a full
 // disk, a folder that cannot be written) with the system's text.
+// Where the voice model comes from: the configured origin, and the expected
+// digest, `empreinte_modele` of the `dictee` section when it is 64
+// hexadecimal digits, the built-in one otherwise. The check is never off.
+OptionsModele telechargement_modele(const Config& config);
+
 std::filesystem::path telecharger_modele(const std::filesystem::path& donnees, const OptionsModele& options = {});
 
 } // namespace zeltra
