@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QCloseEvent;
+class QPushButton;
+class QVBoxLayout;
+
+namespace zeltra
+{
+
+class Config;
+class Plateforme;
+
+// What the user chose in the first-run assistant, kept while moving back and
+// forth between its screens.
+struct ChoixOnboarding {
+    std::string langue;
+    bool voix = false;
+    // "none", "ialocale", "openai", "anthropic" or "custom".
+    std::string ia = "none";
+    bool autostart = false;
+};
+
+// What the application does once the assistant is over; each may be empty.
+struct RappelsOnboarding {
+    // Opens the voice model dialog; the continuation gets its outcome once it is over.
+    std::function<void(std::function<void(bool)>)> telecharger_voix;
+    // Opens the local AI install dialog; the continuation gets its outcome once it is over.
+    std::function<void(std::function<void(bool)>)> installer_ia_locale;
+    // Gets the choices after the configuration is written and the downloads are started.
+    std::function<void(const ChoixOnboarding&)> fin;
+};
+
+// The first-run assistant: language, offline voice, AI, start at login, end.
+// A separate, non-modal, fixed-size window. Closing it by the window manager
+// finishes it with the choices made so far, like the last button; it is then
+// hidden, not deleted (its parent, or the caller with deleteLater, owns it).
+class Onboarding : public QWidget
+{
+public:
+    static constexpr int NOMBRE_ECRANS = 5;
+
+    // Shows screen 0 at once. `root` (may be null) owns the window.
+    Onboarding(QWidget* root, const Plateforme& plateforme, Config& config, std::string commande_lancement,
+               RappelsOnboarding rappels);
+    ~Onboarding() override;
+
+    int index() const { return index_; }
+    const ChoixOnboarding& choix() const { return choix_; }
+    bool termine() const { return termine_; }
+
+protected:
+    void closeEvent(QCloseEvent* evenement) override;
+
+private:
+    void afficher();
+    void suivant();
+    void precedent();
+    void terminer();
+    void choisir_langue(const std::string& code);
+
+    const Plateforme& plateforme_;
+    Config& config_;
+    std::string commande_lancement_;
+    RappelsOnboarding rappels_;
+    ChoixOnboarding choix_;
+    int index_ = 0;
+    bool termine_ = false;
+
+    QVBoxLayout* zone_ = nullptr;
+    QWidget* ecran_ = nullptr;
+    QPushButton* precedent_ = nullptr;
+    QPushButton* suivant_ = nullptr;
+};
+
+} // namespace zeltra
