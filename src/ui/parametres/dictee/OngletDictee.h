@@ -1,21 +1,62 @@
 #pragma once
 
+#include "speech/capture/Micros.h"
+#include "ui/PosteGui.h"
 #include "ui/parametres/ContexteParametres.h"
 
 #include <QWidget>
 
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
 namespace zeltra
 {
 
+class ChampEntier;
+
 // The settings window's Dictation tab: engine, command, microphone, longest
-// recording, the readiness line and the voice model download.
+// recording, the readiness line and the voice model download. Only its Save
+// button writes the "dictee" section.
 class OngletDictee : public QWidget
 {
 public:
     OngletDictee(QWidget* parent, ContexteParametres contexte);
 
+    // Checks on a worker, from the engine and command on screen, whether
+    // dictation can work, and shows the answer on the state line.
+    void verifier();
+
 private:
+    void sauver();
+    void telecharger();
+    std::string moteur_choisi() const;
+    // The listed device's index; nothing for the default entry and for a
+    // device without an index.
+    std::optional<int> peripherique_choisi() const;
+    void montrer_etat(const std::string& texte, const char* couleur);
+
     ContexteParametres contexte_;
+    // The section as read when the tab was built: members the tab does not
+    // show are written back unchanged.
+    nlohmann::ordered_json section_lue_;
+    std::vector<EntreeMicro> micros_;
+    std::map<std::string, QRadioButton*> moteurs_;
+    QLineEdit* commande_ = nullptr;
+    QComboBox* micro_ = nullptr;
+    ChampEntier* duree_ = nullptr;
+    QLabel* etat_ = nullptr;
+    PosteGui poste_;
+    // Only the latest check may write the state line.
+    int verification_ = 0;
 };
 
 } // namespace zeltra
