@@ -1,0 +1,52 @@
+#include "ui/parametres/MiseEnForme.h"
+
+#include "i18n/Traduction.h"
+#include "ui/parametres/Couleurs.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QPalette>
+
+namespace zeltra::mise_en_forme
+{
+
+QString texte(std::string_view cle, std::initializer_list<ParametreMessage> parametres)
+{
+    return QString::fromStdString(parametres.size() == 0 ? t(cle) : t(cle, parametres));
+}
+
+void colorer(QWidget* contenu, const char* couleur)
+{
+    QPalette palette = contenu->palette();
+    palette.setColor(QPalette::WindowText, QColor(QLatin1String(couleur)));
+    palette.setColor(QPalette::ButtonText, QColor(QLatin1String(couleur)));
+    contenu->setPalette(palette);
+}
+
+QLabel* paragraphe(QWidget* parent, const QString& contenu, const char* nom)
+{
+    auto* label = new QLabel(contenu, parent);
+    label->setObjectName(QLatin1String(nom));
+    label->setWordWrap(true);
+    // A fixed width: Qt's own choice would wrap short texts well before it.
+    label->setFixedWidth(LARGEUR_TEXTE_PX);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QLabel* explication(QWidget* parent, const QString& contenu, const char* nom)
+{
+    auto* label = paragraphe(parent, contenu, nom);
+    colorer(label, couleurs::GRIS);
+    return label;
+}
+
+void grossir(QWidget* contenu, int taille_pt)
+{
+    QFont police = contenu->font();
+    police.setBold(true);
+    police.setPointSize(taille_pt);
+    contenu->setFont(police);
+}
+
+} // namespace zeltra::mise_en_forme

@@ -1,0 +1,95 @@
+#include "ui/parametres/OngletGeneral.h"
+
+#include "branding/Marque.h"
+#include "config/Config.h"
+#include "platform/Plateforme.h"
+#include "ui/GardeInterface.h"
+#include "ui/parametres/ChampMinutes.h"
+#include "ui/parametres/MiseEnForme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace zeltra
+{
+namespace
+{
+
+using mise_en_forme::texte;
+
+constexpr int LARGEUR_CHAMP_CARACTERES = 4;
+constexpr int ESPACE_QUITTER_PX = 18;
+
+} // namespace
+
+OngletGeneral::OngletGeneral(QWidget* parent, ContexteParametres contexte)
+    : QWidget(parent), contexte_(std::move(contexte))
+{
+    setObjectName("onglet_general");
+    auto* pile = new QVBoxLayout(this);
+    const int marge = mise_en_forme::MARGE_ONGLET_PX;
+    pile->setContentsMargins(marge, marge, marge, marge);
+
+    auto* autostart = new QCheckBox(texte("param.autostart", {{"app", PRODUCT_NAME}}), this);
+    autostart->setObjectName("autostart");
+    autostart->setChecked(contexte_.plateforme.demarrage_auto_actif());
+    // A failure reaches the error hook; the box keeps what the user clicked.
+    QObject::connect(autostart, &QCheckBox::clicked, this, [this](bool coche) {
+        garde([&] { contexte_.plateforme.activer_demarrage_auto(coche, contexte_.commande_lancement); });
+    });
+    pile->addWidget(autostart);
+
+    pile->addWidget(mise_en_forme::explication(this, texte("param.masquer_info"), "info_masquer"));
+
+    auto* rangee = new QHBoxLayout;
+    auto* avant = new QLabel(texte("param.reapparition"), this);
+    avant->setObjectName("libelle_reapparition");
+    rangee->addWidget(avant);
+    minutes_ = new ChampMinutes(this, MINUTES_MIN, MINUTES_MAX,
+                                entier(contexte_.config.get({"ui", "reapparition_minutes"}), MINUTES_DEFAUT),
+                                LARGEUR_CHAMP_CARACTERES);
+    minutes_->setObjectName("reapparition");
+    rangee->addWidget(minutes_);
+    auto* apres = new QLabel(texte("param.minutes"), this);
+    apres->setObjectName("libelle_minutes");
+    rangee->addWidget(apres);
+    rangee->addStretch(1);
+    pile->addLayout(rangee);
+
+    auto* enregistrer = new QPushButton(texte("param.enregistrer"), this);
+    enregistrer->setObjectName("enregistrer_general");
+    QObject::connect(enregistrer, &QPushButton::clicked, this, [this] { garde([this] { this->enregistrer(); }); });
+    pile->addWidget(enregistrer, 0, Qt::AlignRight);
+
+    if (contexte_.quitter) {
+        pile->addSpacing(ESPACE_QUITTER_PX);
+        auto* quitter = new QPushButton(texte("param.quitter_app"), this);
+        quitter->setObjectName("quitter_app");
+        QObject::connect(quitter, &QPushButton::clicked, this, [this] { garde(contexte_.quitter); });
+        pile->addWidget(quitter, 0, Qt::AlignLeft);
+    }
+    pile->addStretch(1);
+}
+
+void OngletGeneral::enregistrer()
+{
+    auto minutes = minutes_->valeur();
+    if (!minutes)
+        return;
+    // 0 is taken for "the default"; the ceiling only binds the arrows.
+    if (*minutes == 0)
+        minutes = MINUTES_DEFAUT;
+    else if (*minutes < MINUTES_MIN)
+        minutes = MINUTES_MIN;
+    contexte_.config.donnees()["ui"]["reapparition_minutes"] = *minutes;
+    contexte_.config.sauver();
+    if (contexte_.apres_sauvegarde)
+        contexte_.apres_sauvegarde();
+}
+
+} // namespace zeltra

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/parametres/ContexteParametres.h"
+
+#include <QWidget>
+
+namespace zeltra
+{
+
+class ChampMinutes;
+
+// The General tab: start at login (applied at once), the note's reappearance
+// delay with its Save button, and the quit button when the application gave
+// a way to quit.
+class OngletGeneral : public QWidget
+{
+public:
+    static constexpr int MINUTES_MIN = 1;
+    static constexpr int MINUTES_MAX = 180;
+    static constexpr int MINUTES_DEFAUT = 10;
+
+    OngletGeneral(QWidget* parent, ContexteParametres contexte);
+
+private:
+    void enregistrer();
+
+    ContexteParametres contexte_;
+    ChampMinutes* minutes_;
+};
+
+} // namespace zeltra

@@ -1,0 +1,79 @@
+#include "ui/parametres/OuvrirParametres.h"
+
+#include "ui/GardeInterface.h"
+#include "ui/parametres/FenetreParametres.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace zeltra
+{
+namespace
+{
+
+// The one settings window; QPointer forgets it once it is destroyed.
+QPointer<FenetreParametres>& instance()
+{
+    static QPointer<FenetreParametres> fenetre;
+    return fenetre;
+}
+
+FenetreParametres* construire(QWidget* racine, ContexteParametres contexte);
+
+// Builds the window again with the same arguments, in the language now in
+// force, where the old one stood; the old one goes.
+void recharger_fenetre(FenetreParametres* ancienne)
+{
+    const QPoint position = ancienne->pos();
+    auto* nouvelle = construire(ancienne->parentWidget(), ancienne->contexte());
+    // Placed before it is shown, so it never appears elsewhere; negative
+    // coordinates (a window partly off the left edge) are kept as they are.
+    nouvelle->move(position);
+    delete ancienne;
+    nouvelle->show();
+    nouvelle->raise();
+    nouvelle->activateWindow();
+}
+
+// The old window is still inside its radio button's click: it is replaced
+// from the event loop, once that click is over.
+void planifier_rechargement(FenetreParametres& fenetre)
+{
+    QTimer::singleShot(0, &fenetre, [ancienne = &fenetre] { garde([&] { recharger_fenetre(ancienne); }); });
+}
+
+FenetreParametres* construire(QWidget* racine, ContexteParametres contexte)
+{
+    auto* fenetre = new FenetreParametres(racine, std::move(contexte), planifier_rechargement);
+    instance() = fenetre;
+    return fenetre;
+}
+
+} // namespace
+
+FenetreParametres* ouvrir_parametres(QWidget* racine, ContexteParametres contexte)
+{
+    if (FenetreParametres* ouverte = instance(); ouverte != nullptr && ouverte->isVisible()) {
+        // Minimised, it would be raised where nobody sees it.
+        ouverte->setWindowState(ouverte->windowState() & ~Qt::WindowMinimized);
+        ouverte->raise();
+        ouverte->activateWindow();
+        return ouverte;
+    }
+    // One that exists without being shown is not reused: it may have been
+    // built for another root or configuration.
+    delete instance().data();
+    auto* fenetre = construire(racine, std::move(contexte));
+    fenetre->show();
+    fenetre->raise();
+    fenetre->activateWindow();
+    return fenetre;
+}
+
+FenetreParametres* parametres_ouverts()
+{
+    FenetreParametres* fenetre = instance();
+    return fenetre != nullptr && fenetre->isVisible() ? fenetre : nullptr;
+}
+
+} // namespace zeltra
