@@ -64,6 +64,13 @@ QLabel* etiquette(QWidget* parent, const std::string& texte, const char* nom)
     return resultat;
 }
 
+// A wrapped text's layout does not ask for its height at its width: the
+// window would cut its last lines.
+void tenir_lignes(QLabel* etiquette)
+{
+    etiquette->setMinimumHeight(etiquette->heightForWidth(LARGEUR_TEXTE));
+}
+
 // A text that wraps at the tab's text width, left-aligned.
 QLabel* explication(QWidget* parent, const std::string& texte, const char* nom)
 {
@@ -71,6 +78,7 @@ QLabel* explication(QWidget* parent, const std::string& texte, const char* nom)
     resultat->setWordWrap(true);
     resultat->setFixedWidth(LARGEUR_TEXTE);
     resultat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    tenir_lignes(resultat);
     return resultat;
 }
 
@@ -300,6 +308,7 @@ void OngletDictee::montrer_etat(const std::string& texte, const char* couleur)
 {
     etat_->setText(q(texte));
     colorer(etat_, couleur);
+    tenir_lignes(etat_);
 }
 
 } // namespace zeltra
