@@ -37,14 +37,17 @@ struct RappelsOnboarding {
 
 // The first-run assistant: language, offline voice, AI, start at login, end.
 // A separate, non-modal, fixed-size window. Closing it by the window manager
-// finishes it with the choices made so far, like the last button; it is then
-// hidden, not deleted (its parent, or the caller with deleteLater, owns it).
+// finishes it with the choices made so far, like the last button: the
+// configuration is written, start at login set, the window closed, then the
+// downloads asked for start one after the other and `fin` runs. The window is
+// closed, not deleted: its parent owns it, or the caller deletes it later
+// (deleteLater, never from inside `fin`).
 class Onboarding : public QWidget
 {
 public:
     static constexpr int NOMBRE_ECRANS = 5;
 
-    // Shows screen 0 at once. `root` (may be null) owns the window.
+    // Shows itself at once, on screen 0. `root` (may be null) owns the window.
     Onboarding(QWidget* root, const Plateforme& plateforme, Config& config, std::string commande_lancement,
                RappelsOnboarding rappels);
     ~Onboarding() override;
@@ -61,7 +64,9 @@ private:
     void suivant();
     void precedent();
     void terminer();
+    void installations() const;
     void choisir_langue(const std::string& code);
+    void ecrire_configuration() const;
 
     const Plateforme& plateforme_;
     Config& config_;
@@ -72,6 +77,7 @@ private:
     bool termine_ = false;
 
     QVBoxLayout* zone_ = nullptr;
+    // The screen shown; replaced whole on each change.
     QWidget* ecran_ = nullptr;
     QPushButton* precedent_ = nullptr;
     QPushButton* suivant_ = nullptr;

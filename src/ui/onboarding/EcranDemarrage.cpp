@@ -1,0 +1,21 @@
+#include "ui/onboarding/EcranDemarrage.h"
+
+#include "i18n/Traduction.h"
+
+#include <QCheckBox>
+#include <QVBoxLayout>
+
+namespace zeltra
+{
+
+EcranDemarrage::EcranDemarrage(QWidget* parent, bool& autostart)
+    : EcranOnboarding(parent, "onb_ecran_demarrage", "onb.demarrage")
+{
+    auto* case_ = new QCheckBox(QString::fromStdString(t("onb.demarrage")), this);
+    case_->setObjectName("onb_autostart");
+    case_->setChecked(autostart);
+    QObject::connect(case_, &QCheckBox::toggled, this, [&autostart](bool coche) { autostart = coche; });
+    contenu()->addWidget(case_);
+}
+
+} // namespace zeltra
