@@ -169,10 +169,11 @@ void Onboarding::terminer()
     // Closing by the window manager hides the window only once this event
     // is over; the dialogs that follow open on an assistant already gone.
     hide();
-    installations();
+    // A callback that fails does not keep the next one from running.
+    garde([this] { installations(); });
     if (rappels_.fin) {
         const ChoixOnboarding choix = choix_;
-        rappels_.fin(choix);
+        garde([&] { rappels_.fin(choix); });
     }
 }
 
