@@ -38,6 +38,9 @@
 #include "ui/dialogues/InstallationIALocale.h"
 #include "ui/dialogues/ModuleVocal.h"
 #include "ui/note/PinolaPrincipal.h"
+#include "ui/onboarding/Onboarding.h"
+#include "ui/parametres/FenetreParametres.h"
+#include "ui/parametres/OuvrirParametres.h"
 #include "ui/positions/Positions.h"
 #include "ui/temps/QuandLisible.h"
 
@@ -56,6 +59,8 @@ constexpr int PREMIER_TICK_MS = 200;
 constexpr int PERIODE_TICK_MS = 1000;
 constexpr int PERIODE_POMPE_MS = 200;
 constexpr int ANCIENNE_LARGEUR = 260;
+// The first-run assistant comes once the note is on screen.
+constexpr int DELAI_ASSISTANT_MS = 600;
 constexpr int ANCIENNE_HAUTEUR = 200;
 // The sync backend's request time-out.
 constexpr std::chrono::seconds DELAI_ARRET_SYNCHRO{10};
@@ -187,9 +192,8 @@ int Application::run(int argc, char** argv)
     // In the background: the note is already there while the model loads.
     ia_locale_->demarrer_si_configure(*config_);
 
-    if (config_->get({"onboarding_fait"}, false) != true) {
-        // The first-run assistant is a later addition; its place in the start-up is here.
-    }
+    if (config_->get({"onboarding_fait"}, false) != true)
+        QTimer::singleShot(DELAI_ASSISTANT_MS, contexte_.get(), [this] { garde([this] { _onboarding(); }); });
     const ArretSurSignal signaux{[](int numero) {
         journal().info("signal {} reçu : fermeture propre", numero);
         // exit(), not quit(): quit() first asks every window to close, and the note refuses.
@@ -392,15 +396,43 @@ void Application::_quitter()
     QApplication::exit(0);
 }
 
+ContexteParametres Application::_contexte_parametres()
+{
+    return {*config_, *plate_, commande_lancement(), [this] { recharger(); }, [this] { _quitter(); }};
+}
+
 void Application::_parametres(int onglet)
 {
-    // The settings window is a later addition.
-    journal().info("paramètres demandés (onglet {}) : fenêtre non disponible dans cette version", onglet);
+    journal().info("paramètres demandés (onglet {})", onglet);
+    ouvrir_parametres(fenetre_.get(), _contexte_parametres())->selectionner_onglet(onglet);
+}
+
+void Application::_onboarding()
+{
+    RappelsOnboarding rappels;
+    rappels.telecharger_voix = [this](std::function<void(bool)> suite) { _telecharger_voix(std::move(suite)); };
+    rappels.installer_ia_locale = [this](std::function<void(bool)> suite) { _installer_ia_locale(std::move(suite)); };
+    rappels.fin = [this](const ChoixOnboarding&) { recharger(); };
+    // Owned by Qt: it closes itself when finished.
+    new Onboarding(fenetre_.get(), *plate_, *config_, commande_lancement(), std::move(rappels));
+}
+
+void Application::_telecharger_voix(std::function<void(bool)> suite)
+{
+    proposer_module_vocal(
+        fenetre_.get(), plate_->data_dir(),
+        [this, suite = std::move(suite)](bool installe) {
+            recharger();
+            if (suite)
+                suite(installe);
+        },
+        telechargement_modele(*config_));
 }
 
 void Application::recharger()
 {
-    config_ = std::make_unique<Config>(Config::charger(plate_->config_dir() / "config.json"));
+    // In place: the settings window and the assistant hold this object.
+    *config_ = Config::charger(plate_->config_dir() / "config.json");
     _appliquer_langue();
     // Workers already asking the former provider keep their own copy of it.
     ia_ = _creer_ia();

@@ -6,6 +6,7 @@
 #include "core/visibility/EtatPinola.h"
 #include "platform/FileCommandes.h"
 #include "platform/VerrouInstance.h"
+#include "ui/parametres/ContexteParametres.h"
 
 #include <atomic>
 #include <exception>
@@ -68,6 +69,9 @@ private:
     void _montrer();
     void _quitter();
     void _parametres(int onglet = 0);
+    ContexteParametres _contexte_parametres();
+    void _onboarding();
+    void _telecharger_voix(std::function<void(bool)> suite);
     void _rafraichir(std::optional<std::vector<Rappel>> visibles = std::nullopt);
     void _tick();
     void _signaler_panne_tick(std::exception_ptr echec);

@@ -62,6 +62,13 @@ protected:
 
     void demarrer()
     {
+        // A user who has been through the first-run assistant, unless the
+        // test wrote its own configuration.
+        const auto config = dossier / "home/.config/zeltra-memo/config.json";
+        if (!fs::exists(config)) {
+            fs::create_directories(config.parent_path());
+            std::ofstream(config) << R"({"onboarding_fait": true})";
+        }
         pid_ = ::fork();
         ASSERT_GE(pid_, 0);
         if (pid_ == 0) {

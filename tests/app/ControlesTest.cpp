@@ -27,6 +27,14 @@ constexpr const char* ARME = "Delete?";
 constexpr const char* POUBELLE = "🗑";
 
 // The X window of the program named so, as xdotool numbers it.
+// The settings window goes as the window manager closes it, so it covers nothing afterwards.
+void fermer_parametres(const zeltra::test::NoteReelle& note)
+{
+    shell("xdotool search --all --onlyvisible --pid " + std::to_string(note.pid()) +
+          " --name 'Settings$' windowactivate --sync key --clearmodifiers alt+F4");
+    EXPECT_TRUE(zeltra::test::attendre_que([&] { return !note.controle("onglets_parametres").has_value(); }));
+}
+
 std::string fenetre_x(const zeltra::test::NoteReelle& note, const std::string& titre)
 {
     const auto sortie =
@@ -222,7 +230,8 @@ TEST_F(ControlesTest, BottomBarButtonsAndTheNoteMovedAndResizedByHand)
     note.cliquer("non_modele");
     EXPECT_TRUE(attendre_que([&] { return !note.controle("question_modele"); }));
     note.cliquer("parametres");
-    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("paramètres demandés (onglet 0)"); }));
+    EXPECT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); })) << note.journal();
+    fermer_parametres(note);
 
     // Moved by its strip, resized by its grip: the corner stays where it was.
     const auto debut = *note.controle("pinola");
@@ -295,12 +304,12 @@ TEST_F(ControlesTest, EveryTrayItemDoesItsWork)
     shell("xdotool key Return");
     EXPECT_TRUE(attendre_que([&] { return !note.ligne_de("from the tray").empty(); })) << note.journal();
     choisir(3);
-    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("paramètres demandés (onglet 0)"); }));
+    EXPECT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); })) << note.journal();
     choisir(4);
     EXPECT_TRUE(attendre_que([&] { return fs::exists(demande); }));
     EXPECT_NE(zeltra::test::lire_fichier(demande).find("http"), std::string::npos);
     choisir(5);
-    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("paramètres demandés (onglet 4)"); }));
+    EXPECT_TRUE(attendre_que([&] { return note.controle("onglet_apropos").has_value(); })) << note.journal();
     choisir(6);
     EXPECT_EQ(note.fin(), 0) << note.journal();
     EXPECT_TRUE(note.journal_contient("quitter (demandé par l'utilisateur)"));

@@ -33,6 +33,9 @@ void recharger_fenetre(FenetreParametres* ancienne)
     nouvelle->show();
     nouvelle->raise();
     nouvelle->activateWindow();
+    // A window manager may pull a new window back on screen as it maps it;
+    // asked again once mapped, it keeps the place the user gave the old one.
+    QTimer::singleShot(0, nouvelle, [nouvelle, position] { nouvelle->move(position); });
 }
 
 // The old window is still inside its radio button's click: it is replaced

@@ -2,6 +2,8 @@
 
 #include "support/LectureFichier.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -10,6 +12,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -89,6 +93,8 @@ NoteReelle::~NoteReelle()
 
 void NoteReelle::demarrer()
 {
+    if (!assistant)
+        sauter_l_assistant();
     const std::string plan = (dossier / "plan").string();
     pid_ = ::fork();
     if (pid_ < 0)
@@ -101,6 +107,24 @@ void NoteReelle::demarrer()
     }
     if (!attendre_que([this] { return journal_contient("INFO pinola: prêt") && controle("saisie"); }))
         throw std::runtime_error("the note did not start:\n" + journal());
+}
+
+void NoteReelle::sauter_l_assistant() const
+{
+    // A test's own configuration, or none: either way the user has been
+    // through the first-run assistant already.
+    const auto chemin = dossier / "home/.config/zeltra-memo/config.json";
+    nlohmann::ordered_json config = nlohmann::ordered_json::object();
+    if (std::filesystem::exists(chemin)) {
+        config = nlohmann::ordered_json::parse(lire_fichier(chemin), nullptr, false);
+        if (!config.is_object())
+            return; // a test of a damaged file keeps it as it is
+    }
+    if (config.contains("onboarding_fait"))
+        return;
+    config["onboarding_fait"] = true;
+    std::filesystem::create_directories(chemin.parent_path());
+    std::ofstream(chemin) << config.dump();
 }
 
 int NoteReelle::fin(std::chrono::milliseconds delai)

@@ -51,6 +51,8 @@ public:
     NoteReelle& operator=(const NoteReelle&) = delete;
 
     // Starts `zeltra-memo run` and waits for "prêt" and the note on screen.
+    // Unless `assistant` is set, the configuration says the first-run
+    // assistant was already seen, so it does not cover the note.
     void demarrer();
     // The exit status once it ended by itself; -1 if it did not, or died of a signal.
     int fin(std::chrono::milliseconds delai = std::chrono::milliseconds{10000});
@@ -79,8 +81,11 @@ public:
     void capture(const std::string& nom) const;
 
     RepertoireTemporaire dossier;
+    // A new user's first start: the first-run assistant opens.
+    bool assistant = false;
 
 private:
+    void sauter_l_assistant() const;
     pid_t pid_ = -1;
 };
 

@@ -1,0 +1,148 @@
+// A new user's first start of the whole program on a real display: the
+// first-run assistant over the note, its choices written, and the two
+// downloads it asked for run one after the other against fake sites on the
+// loopback, the local AI's server started at the end.
+#include "app/support/NoteReelle.h"
+#include "support/ArchiveDeTest.h"
+#include "support/IALocaleDeTest.h"
+#include "support/LectureFichier.h"
+#include "support/ServeurHttpFactice.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using zeltra::test::attendre_que;
+using zeltra::test::shell;
+using Serveur = zeltra::test::ServeurHttpFactice;
+
+namespace
+{
+
+nlohmann::ordered_json config_de(const zeltra::test::NoteReelle& note)
+{
+    return nlohmann::ordered_json::parse(
+        zeltra::test::lire_fichier(note.dossier / "home/.config/zeltra-memo/config.json"));
+}
+
+bool montre(const zeltra::test::NoteReelle& note, const std::string& nom, std::chrono::milliseconds delai = 15s)
+{
+    return attendre_que([&] { return note.controle(nom).has_value(); }, delai);
+}
+
+bool parti(const zeltra::test::NoteReelle& note, const std::string& nom)
+{
+    return attendre_que([&] { return !note.controle(nom).has_value(); });
+}
+
+// A radio button spans its screen's width but answers only on its circle
+// and its label.
+void cocher(zeltra::test::NoteReelle& note, const std::string& nom)
+{
+    ASSERT_TRUE(montre(note, nom));
+    auto radio = *note.controle(nom);
+    radio.largeur = 40;
+    note.cliquer(radio);
+}
+
+} // namespace
+
+TEST(PremierDemarrage, TheAssistantsVoiceAndLocalAiChoicesRunTheirDownloadsOneAfterTheOther)
+{
+    zeltra::test::NoteReelle note;
+    note.assistant = true;
+    ::setenv("no_proxy", "127.0.0.1", 1);
+    ::setenv("ZM_FAUX_LLAMA_JOURNAL", (note.dossier / "demarrages.txt").c_str(), 1);
+    ::setenv("ZM_FAUX_LLAMA_DELAI_MS", "0", 1);
+
+    // The voice model site, the release site and the model hub, on one fake server.
+    const auto voix = note.dossier / "voix.zip";
+    zeltra::test::ecrire_archive(voix, zeltra::test::FormatDeTest::zip,
+                                 {zeltra::test::dossier("vosk-model-small-fr-0.22/"),
+                                  zeltra::test::fichier("vosk-model-small-fr-0.22/README", "pas un vrai modèle\n")});
+    const auto moteur = note.dossier / "moteur.tar.gz";
+    const auto modele = note.dossier / "modele.gguf";
+    zeltra::test::ecrire_archive_moteur_linux(moteur);
+    zeltra::test::ecrire_modele(modele);
+    Serveur site;
+    site.repondre([&](const Serveur::RequeteRecue& r) {
+        Serveur::Reponse reponse;
+        reponse.fichier = r.chemin.ends_with(".zip") ? voix : r.chemin.ends_with(".tar.gz") ? moteur : modele;
+        return reponse;
+    });
+    // Only where downloads come from: for the program, still a new user.
+    const auto dossier = note.dossier / "home/.config/zeltra-memo";
+    fs::create_directories(dossier);
+    std::ofstream(dossier / "config.json") << nlohmann::ordered_json{
+        {"dictee", {{"origine_modeles", site.adresse()}, {"empreinte_modele", zeltra::test::sha256_de(voix)}}},
+        {"ia_locale",
+         {{"origine_moteur", site.adresse()},
+          {"origine_modele", site.adresse()},
+          {"empreinte_moteur", zeltra::test::sha256_de(moteur)},
+          {"empreinte_modele",
+           zeltra::test::sha256_de(modele)}}}}.dump();
+
+    note.demarrer();
+    ASSERT_TRUE(montre(note, "onb_suivant")) << note.journal();
+    note.capture("premier-demarrage-assistant");
+    note.cliquer("onb_suivant");
+    cocher(note, "onb_voix_oui");
+    note.cliquer("onb_suivant");
+    cocher(note, "onb_ia_ialocale");
+    note.cliquer("onb_suivant");
+    note.cliquer("onb_suivant");
+    note.capture("premier-demarrage-fin");
+    note.cliquer("onb_suivant"); // Finish
+
+    // The voice model first; the local AI waits for it to be over.
+    ASSERT_TRUE(montre(note, "oui_modele")) << note.journal();
+    EXPECT_TRUE(parti(note, "onb_suivant"));
+    EXPECT_EQ(config_de(note)["onboarding_fait"], true);
+    EXPECT_FALSE(note.controle("installer_ia_locale").has_value());
+    EXPECT_EQ(site.nombre(), 0u);
+    note.cliquer("oui_modele");
+    ASSERT_TRUE(montre(note, "installer_ia_locale")) << note.journal();
+    EXPECT_TRUE(note.journal_contient("module vocal : installé")) << note.journal();
+    EXPECT_EQ(site.nombre(), 1u);
+    note.cliquer("installer_ia_locale");
+    ASSERT_TRUE(montre(note, "ok_installee_ia_locale", 60s)) << note.journal();
+    note.cliquer("ok_installee_ia_locale");
+
+    ASSERT_TRUE(attendre_que([&] { return note.journal_contient("ia locale : serveur prêt"); }, 30s)) << note.journal();
+    const auto config = config_de(note);
+    EXPECT_EQ(config["ai"]["provider"], "local");
+    EXPECT_EQ(config["onboarding_fait"], true);
+    EXPECT_TRUE(fs::exists(note.dossier / "home/.local/share/zeltra-memo/modeles/vosk-model-small-fr-0.22/README"));
+
+    shell("kill -TERM " + std::to_string(note.pid()));
+    EXPECT_EQ(note.fin(), 0);
+    for (const auto& demarrage : zeltra::test::lire_journal_faux_llama(note.dossier / "demarrages.txt"))
+        EXPECT_NE(::kill(demarrage.pid, 0), 0);
+}
+
+TEST(PremierDemarrage, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
+{
+    zeltra::test::NoteReelle note;
+    note.assistant = true;
+    note.demarrer();
+    ASSERT_TRUE(montre(note, "onb_suivant")) << note.journal();
+    note.cliquer("onb_suivant");
+    note.cliquer("onb_suivant");
+    ASSERT_TRUE(montre(note, "onb_ia_ialocale"));
+    // The window manager's close, on the focused assistant.
+    shell("xdotool key --clearmodifiers alt+F4");
+    ASSERT_TRUE(parti(note, "onb_suivant"));
+    ASSERT_TRUE(attendre_que([&] {
+        return fs::exists(note.dossier / "home/.config/zeltra-memo/config.json") &&
+               config_de(note)["onboarding_fait"] == true;
+    }));
+    EXPECT_TRUE(note.en_vie());
+    EXPECT_FALSE(note.controle("oui_modele").has_value());
+}
