@@ -16,3 +16,9 @@ function(zm_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "ZM_TEST_BINARY=$<TARGET_FILE:${name}>" ${ARG_PROPERTIES})
 endfunction()
+
+# For tests whose program lists the sound devices: leaks are unwound in full,
+# so that an outside library unloaded before exit can still be told apart by
+# the frames of the one that loaded it (see tests/sanitizers/lsan.supp).
+set(ZM_LSAN_DEROULE_COMPLET
+  "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0:fast_unwind_on_malloc=0")
