@@ -4,7 +4,7 @@
 #include "config/Config.h"
 #include "platform/Plateforme.h"
 #include "ui/GardeInterface.h"
-#include "ui/parametres/ChampMinutes.h"
+#include "ui/parametres/ChampEntier.h"
 #include "ui/parametres/MiseEnForme.h"
 
 #include <QCheckBox>
@@ -50,9 +50,8 @@ OngletGeneral::OngletGeneral(QWidget* parent, ContexteParametres contexte)
     auto* avant = new QLabel(texte("param.reapparition"), this);
     avant->setObjectName("libelle_reapparition");
     rangee->addWidget(avant);
-    minutes_ = new ChampMinutes(this, MINUTES_MIN, MINUTES_MAX,
-                                entier(contexte_.config.get({"ui", "reapparition_minutes"}), MINUTES_DEFAUT),
-                                LARGEUR_CHAMP_CARACTERES);
+    minutes_ = new ChampEntier(this, MINUTES_MIN, MINUTES_MAX, LARGEUR_CHAMP_CARACTERES);
+    minutes_->definir(entier(contexte_.config.get({"ui", "reapparition_minutes"}), MINUTES_DEFAUT));
     minutes_->setObjectName("reapparition");
     rangee->addWidget(minutes_);
     auto* apres = new QLabel(texte("param.minutes"), this);

@@ -7,7 +7,7 @@
 namespace zeltra
 {
 
-class ChampMinutes;
+class ChampEntier;
 
 // The General tab: start at login (applied at once), the note's reappearance
 // delay with its Save button, and the quit button when the application gave
@@ -25,7 +25,7 @@ private:
     void enregistrer();
 
     ContexteParametres contexte_;
-    ChampMinutes* minutes_;
+    ChampEntier* minutes_;
 };
 
 } // namespace zeltra

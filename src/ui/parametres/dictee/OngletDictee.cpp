@@ -10,7 +10,7 @@
 #include "ui/GardeInterface.h"
 #include "ui/dialogues/ModuleVocal.h"
 #include "ui/parametres/Couleurs.h"
-#include "ui/parametres/dictee/ChampEntier.h"
+#include "ui/parametres/ChampEntier.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

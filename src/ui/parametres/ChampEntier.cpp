@@ -1,4 +1,4 @@
-#include "ui/parametres/dictee/ChampEntier.h"
+#include "ui/parametres/ChampEntier.h"
 
 #include <QLineEdit>
 #include <QStyle>
