@@ -65,6 +65,8 @@ QRadioButton* EcranOnboarding::option(const QString& libelle, const char* nom, b
 {
     auto* bouton = new QRadioButton(libelle, this);
     bouton->setObjectName(nom);
+    // Only as wide as its circle and label: the part that answers a click.
+    bouton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     bouton->setChecked(coche);
     // Connected after the first state, so showing a choice does not make it again.
     QObject::connect(bouton, &QRadioButton::toggled, this, [choisi = std::move(choisi)](bool actif) {

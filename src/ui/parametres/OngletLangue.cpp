@@ -29,6 +29,8 @@ OngletLangue::OngletLangue(QWidget* parent, ContexteParametres contexte, std::fu
     for (const Langue& langue : LANGUES) {
         auto* bouton = new QRadioButton(QString::fromUtf8(langue.nom), this);
         bouton->setObjectName(QStringLiteral("langue_") + QLatin1String(langue.code));
+        // Only as wide as its circle and label: the part that answers a click.
+        bouton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         bouton->setChecked(courante == langue.code);
         groupe->addButton(bouton);
         // clicked, not toggled: choosing the language in force counts too.

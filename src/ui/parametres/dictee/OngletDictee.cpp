@@ -9,8 +9,8 @@
 #include "speech/moteurs/CreerDictee.h"
 #include "ui/GardeInterface.h"
 #include "ui/dialogues/ModuleVocal.h"
-#include "ui/parametres/Couleurs.h"
 #include "ui/parametres/ChampEntier.h"
+#include "ui/parametres/Couleurs.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -133,6 +133,8 @@ OngletDictee::OngletDictee(QWidget* parent, ContexteParametres contexte)
     for (const Moteur& m : MOTEURS) {
         auto* radio = new QRadioButton(q(t(m.cle)), this);
         radio->setObjectName(QLatin1String(m.nom_objet));
+        // Only as wide as its circle and label: the part that answers a click.
+        radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         radio->setChecked(moteur == m.genre);
         groupe->addButton(radio);
         moteurs_.emplace(m.genre, radio);

@@ -113,6 +113,8 @@ void OngletIA::construire()
         const auto& f = FOURNISSEURS[i];
         auto* radio = new QRadioButton(q(t(f.libelle)), this);
         radio->setObjectName(q("fournisseur_" + std::string{f.genre}));
+        // Only as wide as its circle and label: the part that answers a click.
+        radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         radio->setChecked(f.genre == formulaire_.principal());
         groupe->addButton(radio);
         colonne->addWidget(radio);
