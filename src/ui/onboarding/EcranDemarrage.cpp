@@ -13,6 +13,8 @@ EcranDemarrage::EcranDemarrage(QWidget* parent, bool& autostart)
 {
     auto* case_ = new QCheckBox(QString::fromStdString(t("onb.demarrage")), this);
     case_->setObjectName("onb_autostart");
+    // Only as wide as its box and label: the part that answers a click.
+    case_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     case_->setChecked(autostart);
     QObject::connect(case_, &QCheckBox::toggled, this, [&autostart](bool coche) { autostart = coche; });
     contenu()->addWidget(case_);

@@ -37,6 +37,8 @@ OngletGeneral::OngletGeneral(QWidget* parent, ContexteParametres contexte)
 
     auto* autostart = new QCheckBox(texte("param.autostart", {{"app", PRODUCT_NAME}}), this);
     autostart->setObjectName("autostart");
+    // Only as wide as its box and label: the part that answers a click.
+    autostart->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     autostart->setChecked(contexte_.plateforme.demarrage_auto_actif());
     // A failure reaches the error hook; the box keeps what the user clicked.
     QObject::connect(autostart, &QCheckBox::clicked, this, [this](bool coche) {

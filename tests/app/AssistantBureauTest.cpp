@@ -1,0 +1,127 @@
+// A new user's first-run assistant on a real display, clicked through with
+// real X events: the language changed on its first screen, kept when coming
+// back, a remote AI and start at login chosen, the voice left for later; once
+// finished, the choices are in the configuration, nothing is downloaded and
+// the note takes a reminder.
+#include "app/support/NoteReelle.h"
+#include "i18n/Traduction.h"
+#include "support/LectureFichier.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using zeltra::test::attendre_que;
+using zeltra::test::NoteReelle;
+using zeltra::test::shell;
+
+namespace
+{
+
+nlohmann::json config_de(const NoteReelle& note)
+{
+    const auto chemin = note.dossier / "home/.config/zeltra-memo/config.json";
+    return fs::exists(chemin) ? nlohmann::json::parse(zeltra::test::lire_fichier(chemin), nullptr, false)
+                              : nlohmann::json();
+}
+
+bool montre(const NoteReelle& note, const std::string& nom)
+{
+    return attendre_que([&] { return note.controle(nom).has_value(); });
+}
+
+std::string texte_de(const NoteReelle& note, const std::string& nom)
+{
+    const auto c = note.controle(nom);
+    return c ? c->texte : std::string{};
+}
+
+std::string message(const char* langue, std::string_view cle)
+{
+    zeltra::definir_langue(langue);
+    return zeltra::t(cle);
+}
+
+// The circle of a radio button as the screen shows it (after a capture, which
+// opens the test's own connection to the display).
+QImage cercle(const NoteReelle& note, const std::string& nom)
+{
+    const auto c = *note.controle(nom);
+    constexpr int LARGEUR_CERCLE_PX = 12;
+    return QGuiApplication::primaryScreen()->grabWindow(0, c.x, c.y, LARGEUR_CERCLE_PX, c.hauteur).toImage();
+}
+
+} // namespace
+
+TEST(AssistantBureau, SpanishKeptBackAndForthRemoteAiAndStartAtLoginWrittenNothingDownloaded)
+{
+    NoteReelle note;
+    note.assistant = true;
+    note.demarrer();
+    ASSERT_TRUE(montre(note, "onb_langue_es")) << note.journal();
+    EXPECT_EQ(texte_de(note, "onb_titre"), message("en", "onb.bienvenue"));
+    note.capture("assistant-bureau-en");
+
+    // Spanish at once: the screen, its buttons and the window's title.
+    note.cliquer("onb_langue_es");
+    ASSERT_TRUE(attendre_que([&] { return texte_de(note, "onb_titre") == message("es", "onb.bienvenue"); }))
+        << texte_de(note, "onb_titre");
+    EXPECT_EQ(texte_de(note, "onb_langue_texte"), message("es", "onb.langue"));
+    EXPECT_EQ(texte_de(note, "onb_suivant"), message("es", "onb.suivant"));
+    EXPECT_EQ(texte_de(note, "onb_precedent"), message("es", "onb.precedent"));
+    EXPECT_EQ(texte_de(note, "onboarding"), message("es", "onb.titre"));
+    EXPECT_TRUE(attendre_que([&] { return config_de(note).value("langue", "") == "es"; }));
+    note.capture("assistant-bureau-es");
+
+    note.cliquer("onb_suivant");
+    ASSERT_TRUE(montre(note, "onb_voix_plus_tard"));
+    EXPECT_EQ(texte_de(note, "onb_titre"), message("es", "onb.voix"));
+    note.cliquer("onb_precedent");
+    ASSERT_TRUE(montre(note, "onb_langue_es"));
+    note.cliquer("onb_precedent"); // disabled on the first screen: nothing moves
+    note.capture("assistant-bureau-retour");
+    EXPECT_EQ(texte_de(note, "onb_titre"), message("es", "onb.bienvenue"));
+    // The choice shows again: Spanish's circle alone differs from the others.
+    EXPECT_NE(cercle(note, "onb_langue_es"), cercle(note, "onb_langue_en"));
+    EXPECT_EQ(cercle(note, "onb_langue_fr"), cercle(note, "onb_langue_en"));
+
+    note.cliquer("onb_suivant");
+    note.cliquer("onb_voix_plus_tard");
+    note.cliquer("onb_suivant");
+    ASSERT_TRUE(montre(note, "onb_ia_openai"));
+    note.cliquer("onb_ia_openai");
+    note.capture("assistant-bureau-ia");
+    note.cliquer("onb_suivant");
+    ASSERT_TRUE(montre(note, "onb_autostart"));
+    note.cliquer("onb_autostart");
+    note.capture("assistant-bureau-demarrage");
+    note.cliquer("onb_suivant");
+    ASSERT_TRUE(attendre_que([&] { return texte_de(note, "onb_suivant") == message("es", "onb.terminer"); }));
+    note.capture("assistant-bureau-fin");
+    note.cliquer("onb_suivant");
+
+    ASSERT_TRUE(attendre_que([&] { return !note.controle("onb_suivant").has_value(); }));
+    ASSERT_TRUE(attendre_que([&] { return config_de(note).value("onboarding_fait", false); })) << note.journal();
+    const auto config = config_de(note);
+    EXPECT_EQ(config["langue"], "es");
+    EXPECT_EQ(config["ai"]["provider"], "openai");
+    EXPECT_TRUE(fs::exists(note.dossier / "home/.config/autostart/zeltra-memo.desktop"));
+
+    // The note is in use afterwards; by then no download dialog came up.
+    note.cliquer("saisie");
+    shell("xdotool type --delay 20 'comprar pan' && xdotool key Return");
+    EXPECT_TRUE(attendre_que([&] { return note.ligne_de("comprar pan") != ""; })) << note.zm("liste").first;
+    note.capture("assistant-bureau-note");
+    EXPECT_FALSE(note.controle("oui_modele").has_value());
+    EXPECT_FALSE(note.controle("installer_ia_locale").has_value());
+    EXPECT_FALSE(fs::exists(note.dossier / "home/.local/share/zeltra-memo/modeles"));
+    EXPECT_TRUE(note.en_vie());
+}

@@ -1,0 +1,199 @@
+// The General, Language and About tabs of the running program's settings
+// window, clicked with real X events: start at login written and removed, the
+// reappearance delay saved and applied, the quit button, the window rebuilt in
+// each language, and the About links handed to the system's opener.
+#include "app/support/NoteReelle.h"
+#include "branding/Marque.h"
+#include "i18n/Traduction.h"
+#include "support/LectureFichier.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using zeltra::test::attendre_que;
+using zeltra::test::NoteReelle;
+using zeltra::test::shell;
+
+namespace
+{
+
+nlohmann::json config_de(const NoteReelle& note)
+{
+    const auto chemin = note.dossier / "home/.config/zeltra-memo/config.json";
+    // Read while the program may be writing it: a partial read is no value yet.
+    return fs::exists(chemin) ? nlohmann::json::parse(zeltra::test::lire_fichier(chemin), nullptr, false)
+                              : nlohmann::json();
+}
+
+bool montre(const NoteReelle& note, const std::string& nom)
+{
+    return attendre_que([&] { return note.controle(nom).has_value(); });
+}
+
+std::string texte_de(const NoteReelle& note, const std::string& nom)
+{
+    const auto c = note.controle(nom);
+    return c ? c->texte : std::string{};
+}
+
+void demander(const NoteReelle& note, const std::string& mot)
+{
+    std::ofstream(note.etat() / "commandes", std::ios::app) << mot << "\n";
+}
+
+// The X windows of the program whose title ends with `titre`.
+std::vector<std::string> fenetres(const NoteReelle& note, const std::string& titre)
+{
+    std::istringstream liste(
+        shell("xdotool search --all --onlyvisible --pid " + std::to_string(note.pid()) + " --name '" + titre + "$'")
+            .first);
+    std::vector<std::string> ids;
+    for (std::string id; std::getline(liste, id);)
+        if (!id.empty())
+            ids.push_back(id);
+    return ids;
+}
+
+// The message of the program's catalogue in one language.
+std::string message(const char* langue, std::string_view cle)
+{
+    zeltra::definir_langue(langue);
+    return zeltra::t(cle, {{"app", zeltra::PRODUCT_NAME}});
+}
+
+} // namespace
+
+TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneralTab)
+{
+    NoteReelle note;
+    // The former product's entry goes at the first switch.
+    const auto autostart = note.dossier / "home/.config/autostart";
+    fs::create_directories(autostart);
+    std::ofstream(autostart / "zeltra-pinola.desktop") << "[Desktop Entry]\n";
+    note.demarrer();
+    note.cliquer("parametres");
+    ASSERT_TRUE(montre(note, "autostart")) << note.journal();
+    note.capture("general-bureau-ouvert");
+
+    const auto entree = autostart / "zeltra-memo.desktop";
+    EXPECT_FALSE(fs::exists(entree));
+    note.cliquer("autostart");
+    ASSERT_TRUE(attendre_que([&] { return fs::exists(entree); })) << note.journal();
+    // The command is the running executable's, quoted.
+    const auto programme = fs::read_symlink("/proc/" + std::to_string(note.pid()) + "/exe").string();
+    EXPECT_EQ(zeltra::test::lire_fichier(entree), "[Desktop Entry]\n"
+                                                  "Type=Application\n"
+                                                  "Name=Zeltra Memo\n"
+                                                  "Comment=Votre mémo intelligent, toujours à portée de bureau\n"
+                                                  "Exec=\"" +
+                                                      programme +
+                                                      "\" run\n"
+                                                      "Icon=zeltra-memo\n"
+                                                      "Terminal=false\n"
+                                                      "Categories=Utility;\n"
+                                                      "X-GNOME-Autostart-enabled=true\n");
+    EXPECT_FALSE(fs::exists(autostart / "zeltra-pinola.desktop"));
+    note.capture("general-bureau-autostart-coche");
+    note.cliquer("autostart");
+    EXPECT_TRUE(attendre_que([&] { return !fs::exists(entree); })) << note.journal();
+    // Start at login is not a setting of the file.
+    EXPECT_FALSE(config_de(note).contains("autostart"));
+
+    // Typed by hand: no ceiling, 0 for the default.
+    const struct {
+        const char* tape;
+        int enregistre;
+    } cas[] = {{"250", 250}, {"0", 10}, {"45", 45}};
+    for (const auto& c : cas) {
+        note.cliquer("reapparition");
+        shell("xdotool key --clearmodifiers ctrl+a");
+        shell(std::string("xdotool type --delay 20 '") + c.tape + "'");
+        note.cliquer("enregistrer_general");
+        EXPECT_TRUE(attendre_que([&] {
+            const auto config = config_de(note);
+            return config.is_object() && config.contains("ui") &&
+                   config["ui"].value("reapparition_minutes", -1) == c.enregistre;
+        })) << c.tape
+            << "\n"
+            << config_de(note).dump();
+    }
+    note.capture("general-bureau-45");
+    // Saving reloads the program: hiding the note now announces the new delay.
+    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("configuration rechargée"); })) << note.journal();
+    EXPECT_EQ(note.zm("masquer").second, 0);
+    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("retour automatique dans 45 min"); }))
+        << note.journal();
+
+    note.cliquer("quitter_app");
+    EXPECT_EQ(note.fin(), 0) << note.journal();
+    EXPECT_TRUE(note.journal_contient("quitter (demandé par l'utilisateur)")) << note.journal();
+}
+
+TEST(ParametresGeneralBureau, EachLanguageRebuildsTheWindowAndTheAboutLinksOpenItsPages)
+{
+    NoteReelle note;
+    // The system's opener, a script first on the program's path that notes its arguments.
+    const auto bin = note.dossier / "bin";
+    const auto ouverts = note.dossier / "ouverts.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << ouverts.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string chemin = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+    ::setenv("PATH", (bin.string() + ":" + chemin).c_str(), 1);
+    note.demarrer();
+    ::setenv("PATH", chemin.c_str(), 1);
+
+    note.cliquer("parametres");
+    ASSERT_TRUE(montre(note, "onglet_general")) << note.journal();
+
+    for (const char* langue : {"en", "es"}) {
+        SCOPED_TRACE(langue);
+        const auto titre = message(langue, "param.titre");
+        // To the Language tab from the keyboard, the window focused.
+        const auto avant = fenetres(note, ".*");
+        note.cliquer("reapparition");
+        shell("xdotool key --clearmodifiers ctrl+Tab");
+        ASSERT_TRUE(montre(note, "langue_" + std::string(langue))) << note.journal();
+        note.capture(std::string("langue-bureau-avant-") + langue);
+        note.cliquer("langue_" + std::string(langue));
+
+        // A new window in that language, on its first tab; the old one gone.
+        ASSERT_TRUE(attendre_que([&] {
+            // The dash of the title is out of the search's reach.
+            const auto maintenant = fenetres(note, titre.substr(titre.rfind(' ') + 1));
+            return maintenant.size() == 1 && std::find(avant.begin(), avant.end(), maintenant.front()) == avant.end() &&
+                   note.controle("onglet_general").has_value();
+        })) << note.journal();
+        EXPECT_EQ(texte_de(note, "fenetre_parametres"), titre);
+        EXPECT_EQ(texte_de(note, "enregistrer_general"), message(langue, "param.enregistrer"));
+        EXPECT_EQ(texte_de(note, "quitter_app"), message(langue, "param.quitter_app"));
+        EXPECT_EQ(texte_de(note, "libelle_reapparition"), message(langue, "param.reapparition"));
+        EXPECT_EQ(config_de(note)["langue"], langue);
+        // A click once the window manager has settled the window, before the picture.
+        note.cliquer("reapparition");
+        note.capture(std::string("langue-bureau-") + langue);
+    }
+
+    // The About tab, now in Spanish: the publisher's site and the Spanish page.
+    demander(note, "apropos");
+    ASSERT_TRUE(montre(note, "lien_page")) << note.journal();
+    EXPECT_EQ(texte_de(note, "lien_page"), message("es", "apropos.page"));
+    note.capture("apropos-bureau-es");
+    const auto lignes = [&] { return fs::exists(ouverts) ? zeltra::test::lire_fichier(ouverts) : std::string{}; };
+    note.cliquer("lien_site");
+    ASSERT_TRUE(attendre_que([&] { return lignes() == std::string(zeltra::PUBLISHER_URL) + "\n"; })) << lignes();
+    note.cliquer("lien_page");
+    EXPECT_TRUE(attendre_que([&] {
+        return lignes() == std::string(zeltra::PUBLISHER_URL) + "\n" + zeltra::url_produit("es") + "\n";
+    })) << lignes();
+    EXPECT_TRUE(note.en_vie());
+}
