@@ -11,6 +11,7 @@
 #include "ui/dialogues/ModuleVocal.h"
 #include "ui/parametres/ChampEntier.h"
 #include "ui/parametres/Couleurs.h"
+#include "ui/parametres/MiseEnForme.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -32,8 +34,9 @@ namespace zeltra
 namespace
 {
 
-constexpr int MARGE = 14;
-constexpr int LARGEUR_TEXTE = 460;
+using mise_en_forme::colorer;
+using mise_en_forme::texte;
+
 constexpr int DUREE_MIN = 5;
 constexpr int DUREE_MAX = 60;
 constexpr int DUREE_DEFAUT = 15;
@@ -47,39 +50,27 @@ constexpr std::array<Moteur, 3> MOTEURS{{{"vosk", "dictee.vosk", "moteur_vosk"},
                                          {"whisper", "dictee.whisper", "moteur_whisper"},
                                          {"commande", "dictee.commande", "moteur_commande"}}};
 
-QString q(const std::string& texte)
+QLabel* etiquette(QWidget* parent, const QString& contenu, const char* nom)
 {
-    return QString::fromStdString(texte);
-}
-
-void colorer(QLabel* etiquette, const char* couleur)
-{
-    etiquette->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(couleur)));
-}
-
-QLabel* etiquette(QWidget* parent, const std::string& texte, const char* nom)
-{
-    auto* resultat = new QLabel(q(texte), parent);
+    auto* resultat = new QLabel(contenu, parent);
     resultat->setObjectName(QLatin1String(nom));
     return resultat;
 }
 
 // A wrapped text's layout does not ask for its height at its width: the
-// window would cut its last lines.
+// window would cut its last lines. An empty label answers -1, which Qt
+// refuses as a minimum.
 void tenir_lignes(QLabel* etiquette)
 {
-    etiquette->setMinimumHeight(etiquette->heightForWidth(LARGEUR_TEXTE));
+    etiquette->setMinimumHeight(std::max(0, etiquette->heightForWidth(mise_en_forme::LARGEUR_TEXTE_PX)));
 }
 
-// A text that wraps at the tab's text width, left-aligned.
-QLabel* explication(QWidget* parent, const std::string& texte, const char* nom)
+// PortAudio's start and stop are not thread-safe, and two tabs may list at
+// once: a window closed and opened again, or rebuilt in another language.
+std::mutex& liste_en_cours()
 {
-    auto* resultat = etiquette(parent, texte, nom);
-    resultat->setWordWrap(true);
-    resultat->setFixedWidth(LARGEUR_TEXTE);
-    resultat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    tenir_lignes(resultat);
-    return resultat;
+    static std::mutex verrou;
+    return verrou;
 }
 
 int largeur_caracteres(const QWidget* champ, int caracteres)
@@ -119,10 +110,11 @@ OngletDictee::OngletDictee(QWidget* parent, ContexteParametres contexte)
         section_lue_ = nlohmann::ordered_json::object();
 
     auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(MARGE, MARGE, MARGE, MARGE);
+    const int marge = mise_en_forme::MARGE_ONGLET_PX;
+    colonne->setContentsMargins(marge, marge, marge, marge);
 
-    auto* info = explication(this, t("dictee.info"), "info_dictee");
-    colorer(info, couleurs::GRIS);
+    auto* info = mise_en_forme::explication(this, texte("dictee.info"), "info_dictee");
+    tenir_lignes(info);
     colonne->addWidget(info);
 
     // The engine the file names; anything else (or nothing) is Vosk, as for the session.
@@ -131,7 +123,7 @@ OngletDictee::OngletDictee(QWidget* parent, ContexteParametres contexte)
         moteur = "vosk";
     auto* groupe = new QButtonGroup(this);
     for (const Moteur& m : MOTEURS) {
-        auto* radio = new QRadioButton(q(t(m.cle)), this);
+        auto* radio = new QRadioButton(texte(m.cle), this);
         radio->setObjectName(QLatin1String(m.nom_objet));
         // Only as wide as its circle and label: the part that answers a click.
         radio->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -142,63 +134,52 @@ OngletDictee::OngletDictee(QWidget* parent, ContexteParametres contexte)
     }
 
     auto* ligne_commande = new QHBoxLayout;
-    ligne_commande->addWidget(etiquette(this, t("dictee.commande_label"), "libelle_commande_dictee"));
-    commande_ = new QLineEdit(q(texte_de(section_lue_, "commande")), this);
+    ligne_commande->addWidget(etiquette(this, texte("dictee.commande_label"), "libelle_commande_dictee"));
+    commande_ = new QLineEdit(QString::fromStdString(texte_de(section_lue_, "commande")), this);
     commande_->setObjectName("commande_dictee");
     commande_->setFixedWidth(largeur_caracteres(commande_, 40));
     ligne_commande->addWidget(commande_);
     ligne_commande->addStretch();
     colonne->addLayout(ligne_commande);
 
+    // The default entry at once; the devices follow from a worker.
     auto* ligne_micro = new QHBoxLayout;
-    ligne_micro->addWidget(etiquette(this, t("dictee.micro"), "libelle_micro_dictee"));
+    ligne_micro->addWidget(etiquette(this, texte("dictee.micro"), "libelle_micro_dictee"));
     micro_ = new QComboBox(this);
     micro_->setObjectName("micro_dictee");
     micro_->setEditable(false);
     micro_->setFixedWidth(largeur_caracteres(micro_, 42));
-    micro_->addItem(q(t("dictee.micro_defaut")));
-    micros_ = lister_micros();
-    const std::optional<int> enregistre = peripherique_lu(section_lue_);
-    for (std::size_t i = 0; i < micros_.size(); ++i) {
-        const EntreeMicro& entree = micros_[i];
-        micro_->addItem(entree.index ? QStringLiteral("%1 %2").arg(*entree.index).arg(q(entree.nom)) : q(entree.nom));
-        if (enregistre && entree.index == enregistre && micro_->currentIndex() == 0)
-            micro_->setCurrentIndex(static_cast<int>(i) + 1);
-    }
+    micro_->addItem(texte("dictee.micro_defaut"));
     ligne_micro->addWidget(micro_);
     ligne_micro->addStretch();
     colonne->addLayout(ligne_micro);
 
-    if (micros_.empty()) {
-        auto* aucun = etiquette(this, t("dictee.aucun_micro"), "compte_micros");
-        colorer(aucun, couleurs::ROUGE);
-        colonne->addWidget(aucun);
-    } else {
-        auto* compte = etiquette(this, t("dictee.micros", {{"n", std::to_string(micros_.size())}}), "compte_micros");
-        colorer(compte, couleurs::GRIS);
-        colonne->addWidget(compte);
-    }
+    compte_ = etiquette(this, {}, "compte_micros");
+    // The line keeps its height while empty, so nothing below moves when the count comes.
+    compte_->setMinimumHeight(compte_->fontMetrics().height());
+    colorer(compte_, couleurs::GRIS);
+    colonne->addWidget(compte_);
 
     auto* ligne_duree = new QHBoxLayout;
-    ligne_duree->addWidget(etiquette(this, t("dictee.duree"), "libelle_duree_dictee"));
+    ligne_duree->addWidget(etiquette(this, texte("dictee.duree"), "libelle_duree_dictee"));
     duree_ = new ChampEntier(this, DUREE_MIN, DUREE_MAX, 4);
     duree_->setObjectName("duree_dictee");
     duree_->definir(duree_valide(entier(section_lue_.value("duree_max", nlohmann::ordered_json{}), DUREE_DEFAUT)));
     ligne_duree->addWidget(duree_);
-    ligne_duree->addWidget(etiquette(this, t("dictee.secondes"), "secondes_dictee"));
+    ligne_duree->addWidget(etiquette(this, texte("dictee.secondes"), "secondes_dictee"));
     ligne_duree->addStretch();
     colonne->addLayout(ligne_duree);
 
-    etat_ = explication(this, "", "etat_dictee");
-    colorer(etat_, couleurs::GRIS);
+    // Empty until the first check answers; its lines are held then.
+    etat_ = mise_en_forme::explication(this, {}, "etat_dictee");
     colonne->addWidget(etat_);
 
     auto* boutons = new QHBoxLayout;
-    auto* bouton_verifier = new QPushButton(q(t("dictee.verifier")), this);
+    auto* bouton_verifier = new QPushButton(texte("dictee.verifier"), this);
     bouton_verifier->setObjectName("verifier_dictee");
-    auto* bouton_telecharger = new QPushButton(q(t("dictee.telecharger")), this);
+    auto* bouton_telecharger = new QPushButton(texte("dictee.telecharger"), this);
     bouton_telecharger->setObjectName("telecharger_modele");
-    auto* bouton_enregistrer = new QPushButton(q(t("param.enregistrer")), this);
+    auto* bouton_enregistrer = new QPushButton(texte("param.enregistrer"), this);
     bouton_enregistrer->setObjectName("enregistrer_dictee");
     boutons->addWidget(bouton_verifier);
     boutons->addWidget(bouton_telecharger);
@@ -211,7 +192,43 @@ OngletDictee::OngletDictee(QWidget* parent, ContexteParametres contexte)
     connect(bouton_telecharger, &QPushButton::clicked, this, [this] { garde([&] { telecharger(); }); });
     connect(bouton_enregistrer, &QPushButton::clicked, this, [this] { garde([&] { sauver(); }); });
 
+    lister();
     verifier();
+}
+
+void OngletDictee::lister()
+{
+    std::thread([poste = poste_, this] {
+        executer_fil("liste micros", [&] {
+            std::vector<EntreeMicro> micros;
+            {
+                const std::lock_guard verrou(liste_en_cours());
+                micros = lister_micros();
+            }
+            // `this` is reached only while the tab lives: the post box drops the call otherwise.
+            poste.poster([this, micros = std::move(micros)]() mutable { montrer_micros(std::move(micros)); });
+        });
+    }).detach();
+}
+
+void OngletDictee::montrer_micros(std::vector<EntreeMicro> micros)
+{
+    micros_ = std::move(micros);
+    const std::optional<int> enregistre = peripherique_lu(section_lue_);
+    for (std::size_t i = 0; i < micros_->size(); ++i) {
+        const EntreeMicro& entree = (*micros_)[i];
+        const QString nom = QString::fromStdString(entree.nom);
+        micro_->addItem(entree.index ? QStringLiteral("%1 %2").arg(*entree.index).arg(nom) : nom);
+        if (enregistre && entree.index == enregistre && micro_->currentIndex() == 0)
+            micro_->setCurrentIndex(static_cast<int>(i) + 1);
+    }
+    if (micros_->empty()) {
+        compte_->setText(texte("dictee.aucun_micro"));
+        colorer(compte_, couleurs::ROUGE);
+    } else {
+        compte_->setText(texte("dictee.micros", {{"n", std::to_string(micros_->size())}}));
+        colorer(compte_, couleurs::GRIS);
+    }
 }
 
 void OngletDictee::verifier()
@@ -264,8 +281,7 @@ void OngletDictee::sauver()
     section["moteur"] = moteur_choisi();
     section["commande"] = commande_->text().toStdString();
     section["duree_max"] = duree;
-    const std::optional<int> peripherique = peripherique_choisi();
-    section["peripherique"] = peripherique ? nlohmann::ordered_json(*peripherique) : nlohmann::ordered_json(nullptr);
+    section["peripherique"] = peripherique_a_ecrire();
     contexte_.config.donnees()["dictee"] = std::move(section);
     contexte_.config.sauver();
     duree_->definir(duree);
@@ -301,14 +317,20 @@ std::string OngletDictee::moteur_choisi() const
 std::optional<int> OngletDictee::peripherique_choisi() const
 {
     const int choix = micro_->currentIndex();
-    if (choix <= 0 || static_cast<std::size_t>(choix) > micros_.size())
+    if (!micros_ || choix <= 0 || static_cast<std::size_t>(choix) > micros_->size())
         return std::nullopt;
-    return micros_[static_cast<std::size_t>(choix) - 1].index;
+    return (*micros_)[static_cast<std::size_t>(choix) - 1].index;
 }
 
-void OngletDictee::montrer_etat(const std::string& texte, const char* couleur)
+nlohmann::ordered_json OngletDictee::peripherique_a_ecrire() const
 {
-    etat_->setText(q(texte));
+    const std::optional<int> peripherique = micros_ ? peripherique_choisi() : peripherique_lu(section_lue_);
+    return peripherique ? nlohmann::ordered_json(*peripherique) : nlohmann::ordered_json(nullptr);
+}
+
+void OngletDictee::montrer_etat(const std::string& ligne, const char* couleur)
+{
+    etat_->setText(QString::fromStdString(ligne));
     colorer(etat_, couleur);
     tenir_lignes(etat_);
 }

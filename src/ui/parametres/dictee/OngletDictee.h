@@ -36,22 +36,31 @@ public:
     void verifier();
 
 private:
+    // Lists the input devices on a worker: the sound system may take a
+    // tenth of a second or more to answer.
+    void lister();
+    void montrer_micros(std::vector<EntreeMicro> micros);
     void sauver();
     void telecharger();
     std::string moteur_choisi() const;
     // The listed device's index; nothing for the default entry and for a
     // device without an index.
     std::optional<int> peripherique_choisi() const;
-    void montrer_etat(const std::string& texte, const char* couleur);
+    // What Save writes as "peripherique": the chosen device once the list is
+    // known, until then the saved one.
+    nlohmann::ordered_json peripherique_a_ecrire() const;
+    void montrer_etat(const std::string& ligne, const char* couleur);
 
     ContexteParametres contexte_;
     // The section as read when the tab was built: members the tab does not
     // show are written back unchanged.
     nlohmann::ordered_json section_lue_;
-    std::vector<EntreeMicro> micros_;
+    // Nothing until the worker has listed them.
+    std::optional<std::vector<EntreeMicro>> micros_;
     std::map<std::string, QRadioButton*> moteurs_;
     QLineEdit* commande_ = nullptr;
     QComboBox* micro_ = nullptr;
+    QLabel* compte_ = nullptr;
     ChampEntier* duree_ = nullptr;
     QLabel* etat_ = nullptr;
     PosteGui poste_;

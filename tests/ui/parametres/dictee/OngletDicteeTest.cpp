@@ -71,14 +71,22 @@ protected:
 
     fs::path chemin_config() const { return dossier_ / "config.json"; }
 
-    // Builds the tab on a file holding `contenu`, and waits for its first check.
-    zeltra::OngletDictee& ouvrir(const json& contenu)
+    // Builds the tab on a file holding `contenu`; its workers have not answered yet.
+    zeltra::OngletDictee& construire(const json& contenu)
     {
+        onglet_.reset();
         ecrire(chemin_config(), contenu.dump());
         config_.emplace(zeltra::Config::charger(chemin_config()));
         onglet_ = std::make_unique<zeltra::OngletDictee>(
             nullptr, zeltra::ContexteParametres{*config_, *plateforme_, "zeltra-memo", [this] { ++sauvegardes_; }, {}});
         onglet_->show();
+        return *onglet_;
+    }
+    // The same, once its device list and its first check have come.
+    zeltra::OngletDictee& ouvrir(const json& contenu)
+    {
+        construire(contenu);
+        attendre_liste();
         attendre_etat();
         return *onglet_;
     }
@@ -93,6 +101,12 @@ protected:
     QLineEdit* duree() const { return controle<QAbstractSpinBox>("duree_dictee")->findChild<QLineEdit*>(); }
     QComboBox* micro() const { return controle<QComboBox>("micro_dictee"); }
     void cliquer(const char* nom) const { QTest::mouseClick(controle<QPushButton>(nom), Qt::LeftButton); }
+
+    void attendre_liste() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !controle<QLabel>("compte_micros")->text().isEmpty(); }, 20000));
+    }
+    static QString couleur(const QWidget* w) { return w->palette().color(QPalette::WindowText).name().toUpper(); }
 
     // The state line once a check has written it.
     std::string attendre_etat() const
@@ -251,6 +265,62 @@ TEST_F(OngletDicteeTest, TheListedDevicesFollowTheDefaultEntryAndTheSavedOneIsSh
     EXPECT_EQ(section_du_fichier()["peripherique"], nullptr);
 }
 
+TEST_F(OngletDicteeTest, TheDevicesComeAfterTheTabAndSavingBeforeThemKeepsTheSavedOne)
+{
+    ouvrir({});
+    ASSERT_GE(micro()->count(), 2) << "PortAudio ne voit pas le micro de test";
+    const QString entree = micro()->itemText(micro()->count() - 1);
+    const int index = entree.section(' ', 0, 0).toInt();
+
+    // No event has run since the tab was built: the worker's list cannot have come.
+    construire({{"dictee", {{"peripherique", index}, {"moteur", "commande"}}}});
+    EXPECT_EQ(micro()->count(), 1);
+    EXPECT_EQ(micro()->currentText(), QString::fromStdString(t("dictee.micro_defaut")));
+    EXPECT_EQ(controle<QLabel>("compte_micros")->text(), "");
+    controle<QPushButton>("enregistrer_dictee")->click();
+    EXPECT_EQ(section_du_fichier()["peripherique"], index);
+    EXPECT_EQ(section_du_fichier()["moteur"], "commande");
+
+    attendre_liste();
+    EXPECT_EQ(micro()->currentText(), entree);
+    cliquer("enregistrer_dictee");
+    EXPECT_EQ(section_du_fichier()["peripherique"], index);
+}
+
+// Qt's complaints about a widget's size, caught while one of these lives.
+class Avertissements
+{
+public:
+    Avertissements() { precedent_ = qInstallMessageHandler(&Avertissements::noter); }
+    ~Avertissements() { qInstallMessageHandler(precedent_); }
+    Avertissements(const Avertissements&) = delete;
+    Avertissements& operator=(const Avertissements&) = delete;
+
+    static std::vector<std::string>& recus()
+    {
+        static std::vector<std::string> messages;
+        return messages;
+    }
+
+private:
+    static void noter(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QLatin1String("Negative sizes")))
+            recus().push_back(message.toStdString());
+    }
+    QtMessageHandler precedent_ = nullptr;
+};
+
+TEST_F(OngletDicteeTest, NoLineAsksForANegativeSizeWhileEmpty)
+{
+    const Avertissements avertissements;
+    Avertissements::recus().clear();
+    ouvrir({{"dictee", {{"moteur", "commande"}, {"commande", "cat {wav}"}}}});
+    verifier();
+    zeltra::test::attendre(50);
+    EXPECT_EQ(Avertissements::recus(), std::vector<std::string>{});
+}
+
 TEST_F(OngletDicteeTest, NoDeviceListedSaysSoInRed)
 {
     // A default device that cannot be opened: PortAudio runs and lists nothing.
@@ -259,7 +329,7 @@ TEST_F(OngletDicteeTest, NoDeviceListedSaysSoInRed)
     EXPECT_EQ(micro()->count(), 1);
     auto* compte = controle<QLabel>("compte_micros");
     EXPECT_EQ(compte->text().toStdString(), t("dictee.aucun_micro"));
-    EXPECT_TRUE(compte->styleSheet().contains("#B3261E")) << compte->styleSheet().toStdString();
+    EXPECT_EQ(couleur(compte), "#B3261E");
 }
 
 TEST_F(OngletDicteeTest, TheCheckUsesTheEngineAndCommandOnScreen)
@@ -269,12 +339,12 @@ TEST_F(OngletDicteeTest, TheCheckUsesTheEngineAndCommandOnScreen)
     fs::permissions(script, fs::perms::owner_all);
     ouvrir({{"dictee", {{"moteur", "commande"}, {"commande", ""}}}});
     EXPECT_EQ(etat()->text().toStdString(), ligne(false, true, "commande"));
-    EXPECT_TRUE(etat()->styleSheet().contains("#B3261E"));
+    EXPECT_EQ(couleur(etat()), "#B3261E");
 
     // Not saved: the check reads the field.
     controle<QLineEdit>("commande_dictee")->setText(QString::fromStdString(script.string() + " {wav}"));
     EXPECT_EQ(verifier(), ligne(true, true, "commande"));
-    EXPECT_TRUE(etat()->styleSheet().contains("#2E7D32"));
+    EXPECT_EQ(couleur(etat()), "#2E7D32");
     EXPECT_FALSE(fs::exists(chemin_config().parent_path() / "config.tmp"));
     EXPECT_EQ(section_du_fichier()["commande"], "");
 
@@ -283,7 +353,7 @@ TEST_F(OngletDicteeTest, TheCheckUsesTheEngineAndCommandOnScreen)
     fs::create_directories(vide);
     ::setenv("PATH", vide.c_str(), 1);
     EXPECT_EQ(verifier(), ligne(true, false, "commande"));
-    EXPECT_TRUE(etat()->styleSheet().contains("#B3261E"));
+    EXPECT_EQ(couleur(etat()), "#B3261E");
 }
 
 TEST_F(OngletDicteeTest, DecliningTheVoiceModelOnlyChecksAgain)
