@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 #include <typeinfo>
@@ -62,9 +63,19 @@ QLabel* titre(QWidget* parent, const char* cle, const char* nom)
     return etiquette;
 }
 
+// A layout asks a wrapped label its height for the column's whole width,
+// where it would count fewer lines than it shows at its own fixed width: the
+// window, sized on that, would squeeze the fields.
+class Explication : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int largeur) const override { return QLabel::heightForWidth(std::min(largeur, maximumWidth())); }
+};
+
 QLabel* explication(QWidget* parent, const char* nom)
 {
-    auto* etiquette = new QLabel(parent);
+    auto* etiquette = new Explication(parent);
     etiquette->setObjectName(nom);
     etiquette->setWordWrap(true);
     etiquette->setFixedWidth(LARGEUR_TEXTE);

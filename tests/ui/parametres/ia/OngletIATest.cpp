@@ -11,6 +11,7 @@
 #include "support/RepertoireTemporaire.h"
 #include "support/ServeurHttpFactice.h"
 #include "ui/parametres/Couleurs.h"
+#include "ui/parametres/FenetreParametres.h"
 #include "ui/support/ApplicationQt.h"
 
 #include <QApplication>
@@ -334,6 +335,23 @@ TEST_F(OngletIATest, AnUnreachableOrSlowServerNeverFreezesTheTab)
     ASSERT_TRUE(attendre_que([&] { return lent.nombre() == 2; }));
     onglet.reset();
     zeltra::test::attendre(3500);
+}
+
+TEST_F(OngletIATest, InTheSettingsWindowTheFieldsGetTheirFullHeight)
+{
+    // The window takes its size from its tabs: a wrapped text counted on
+    // fewer lines than it shows left the fields squeezed.
+    ouvrir({{"provider", "none"}});
+    zeltra::ContexteParametres contexte{*config, plateforme(), "zeltra-memo run", [] {}, {}};
+    const auto fenetre = std::make_unique<zeltra::FenetreParametres>(nullptr, contexte, nullptr);
+    fenetre->show();
+    fenetre->selectionner_onglet(2);
+    zeltra::test::attendre(50);
+    for (const char* nom : {"url_ia", "modele_ia", "cle_ia"}) {
+        const auto* champ = fenetre->findChild<QWidget*>(QLatin1String(nom));
+        ASSERT_NE(champ, nullptr) << nom;
+        EXPECT_EQ(champ->height(), champ->sizeHint().height()) << nom;
+    }
 }
 
 TEST_F(OngletIATest, ADamagedSectionOpensSaneAndSavesCleanly)
