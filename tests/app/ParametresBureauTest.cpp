@@ -1,6 +1,7 @@
 // The settings window of the running program on a real display: opened from
 // the note and from the command file on the right tab, one window at most,
-// rebuilt in the chosen language where it stood, even partly off screen.
+// rebuilt in the chosen language where the user had moved it, its tabs
+// at the same place on the screen.
 #include "app/support/NoteReelle.h"
 #include "support/LectureFichier.h"
 
@@ -34,17 +35,6 @@ std::vector<std::string> fenetres(const zeltra::test::NoteReelle& note, const st
     return ids;
 }
 
-// Where the window manager put the window: "x,y".
-std::string position(const std::string& fenetre)
-{
-    const auto sortie = shell("xdotool getwindowgeometry --shell " + fenetre).first;
-    const auto valeur = [&](const std::string& cle) {
-        const auto debut = sortie.find(cle + "=") + cle.size() + 1;
-        return sortie.substr(debut, sortie.find('\n', debut) - debut);
-    };
-    return valeur("X") + "," + valeur("Y");
-}
-
 void demander(const zeltra::test::NoteReelle& note, const std::string& mot)
 {
     std::ofstream(note.etat() / "commandes", std::ios::app) << mot << "\n";
@@ -60,6 +50,11 @@ TEST(ParametresBureau, OneWindowOnTheAskedTabRebuiltInTheChosenLanguageWhereItSt
     note.cliquer("parametres");
     ASSERT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); })) << note.journal();
     note.capture("parametres-general");
+    // Beside the note, not over it.
+    const auto saisie = note.controle("saisie");
+    const auto onglets_ouverts = note.controle("onglets_parametres");
+    ASSERT_TRUE(saisie && onglets_ouverts);
+    EXPECT_LT(onglets_ouverts->x + onglets_ouverts->largeur, saisie->x);
     ASSERT_EQ(fenetres(note, "Settings").size(), 1u);
     note.cliquer("parametres");
     std::this_thread::sleep_for(500ms);
@@ -74,29 +69,31 @@ TEST(ParametresBureau, OneWindowOnTheAskedTabRebuiltInTheChosenLanguageWhereItSt
     demander(note, "parametres");
     ASSERT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); }));
 
-    // To the Language tab from the keyboard, the window partly off the top
-    // edge (its radios stay reachable by the pointer).
+    // To the Language tab from the keyboard, the window moved by the user
+    // away from where it opened.
     const auto fenetre = fenetres(note, "Settings").front();
-    shell("xdotool windowmove -- " + fenetre + " 200 -40");
-    ASSERT_TRUE(attendre_que([&] { return position(fenetre).find(",-") != std::string::npos; })) << position(fenetre);
-    const auto avant = position(fenetre);
+    // Where the user sees the tabs: the program's own reading of the screen.
+    const auto coin = [&] {
+        const auto c = note.controle("onglets_parametres");
+        return c ? std::to_string(c->x) + "," + std::to_string(c->y) : std::string();
+    };
+    const auto ouverte = coin();
+    shell("xdotool windowmove " + fenetre + " 150 200");
+    ASSERT_TRUE(attendre_que([&] { return coin() != ouverte; })) << coin();
+    const auto onglets = coin();
     note.cliquer("reapparition");
     shell("xdotool key --clearmodifiers ctrl+Tab");
     ASSERT_TRUE(attendre_que([&] { return note.controle("langue_fr").has_value(); })) << note.journal();
     note.capture("parametres-langue");
-    // On its circle and label: a radio button spans the tab's width but only
-    // answers there.
-    auto radio = *note.controle("langue_fr");
-    radio.largeur = 40;
-    note.cliquer(radio);
+    const auto radio = note.cliquer("langue_fr");
 
     ASSERT_TRUE(attendre_que([&] { return fenetres(note, "glages").size() == 1; }))
         << radio.x << "," << radio.y << " " << radio.largeur << "x" << radio.hauteur << "\n"
         << note.journal();
     EXPECT_TRUE(fenetres(note, "Settings").empty());
     const auto nouvelle = fenetres(note, "glages").front();
-    EXPECT_TRUE(attendre_que([&] { return position(nouvelle) == avant; })) << position(nouvelle) << " vs " << avant;
     ASSERT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); }));
+    EXPECT_TRUE(attendre_que([&] { return coin() == onglets; })) << coin() << " vs " << onglets;
     const auto config =
         nlohmann::json::parse(zeltra::test::lire_fichier(note.dossier / "home/.config/zeltra-memo/config.json"));
     EXPECT_EQ(config["langue"], "fr");

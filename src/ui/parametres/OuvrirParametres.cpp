@@ -4,7 +4,10 @@
 #include "ui/parametres/FenetreParametres.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace zeltra
 {
@@ -19,6 +22,31 @@ QPointer<FenetreParametres>& instance()
 }
 
 FenetreParametres* construire(QWidget* racine, ContexteParametres contexte);
+
+// Room left for the window manager's frame around the window.
+constexpr int CADRE_PX = 16;
+
+// Beside the note rather than over it, on the side with room, so the user
+// sees the reminders while changing settings; centred on the screen when
+// neither side has room or the note is hidden.
+void placer_a_cote(FenetreParametres& fenetre, const QWidget* racine)
+{
+    if (racine == nullptr || !racine->isVisible() || racine->screen() == nullptr)
+        return;
+    fenetre.adjustSize();
+    const QRect ecran = racine->screen()->availableGeometry();
+    const QRect note = racine->frameGeometry();
+    const QSize taille = fenetre.size() + QSize(CADRE_PX, 2 * CADRE_PX);
+    int x = 0;
+    if (note.left() - taille.width() >= ecran.left())
+        x = note.left() - taille.width();
+    else if (note.right() + taille.width() <= ecran.right())
+        x = note.right() + CADRE_PX;
+    else
+        return;
+    const int y = std::clamp(note.top(), ecran.top(), std::max(ecran.top(), ecran.bottom() - taille.height()));
+    fenetre.move(x, y);
+}
 
 // Builds the window again with the same arguments, in the language now in
 // force, where the old one stood; the old one goes.
@@ -67,6 +95,7 @@ FenetreParametres* ouvrir_parametres(QWidget* racine, ContexteParametres context
     // built for another root or configuration.
     delete instance().data();
     auto* fenetre = construire(racine, std::move(contexte));
+    placer_a_cote(*fenetre, racine);
     fenetre->show();
     fenetre->raise();
     fenetre->activateWindow();
