@@ -37,12 +37,18 @@ std::string BibliothequePortAudio::texte(PaError erreur) const
     return texte != nullptr ? texte : std::to_string(erreur);
 }
 
-BibliothequePortAudio::Session::Session(const BibliothequePortAudio& pa) : pa_(pa), erreur_(pa.initialiser()) {}
+BibliothequePortAudio::Session::Session(const BibliothequePortAudio& pa) : pa_(pa), erreur_(paNoError)
+{
+    const std::lock_guard verrou(pa_.debut_fin_);
+    erreur_ = pa_.initialiser();
+}
 
 BibliothequePortAudio::Session::~Session()
 {
-    if (pret())
-        pa_.terminer();
+    if (!pret())
+        return;
+    const std::lock_guard verrou(pa_.debut_fin_);
+    pa_.terminer();
 }
 
 } // namespace zeltra

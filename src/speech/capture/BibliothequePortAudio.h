@@ -5,6 +5,7 @@
 // Types and constants only: the library itself is opened at run time.
 #include <portaudio.h>
 
+#include <mutex>
 #include <string>
 
 namespace zeltra
@@ -20,7 +21,9 @@ public:
     static const BibliothequePortAudio* charger();
 
     // PortAudio in use from construction to destruction (its own counter lets
-    // several overlap). `pret` is false, with `erreur` set, when it could not start.
+    // several overlap, from any thread: its start and stop are serialised
+    // here, as PortAudio's own are not thread-safe). `pret` is false, with
+    // `erreur` set, when it could not start.
     class Session
     {
     public:
@@ -56,6 +59,7 @@ private:
     bool complete() const;
 
     ModuleCharge module_;
+    mutable std::mutex debut_fin_;
 };
 
 } // namespace zeltra

@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <array>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -63,14 +62,6 @@ QLabel* etiquette(QWidget* parent, const QString& contenu, const char* nom)
 void tenir_lignes(QLabel* etiquette)
 {
     etiquette->setMinimumHeight(std::max(0, etiquette->heightForWidth(mise_en_forme::LARGEUR_TEXTE_PX)));
-}
-
-// PortAudio's start and stop are not thread-safe, and two tabs may list at
-// once: a window closed and opened again, or rebuilt in another language.
-std::mutex& liste_en_cours()
-{
-    static std::mutex verrou;
-    return verrou;
 }
 
 int largeur_caracteres(const QWidget* champ, int caracteres)
@@ -200,11 +191,7 @@ void OngletDictee::lister()
 {
     std::thread([poste = poste_, this] {
         executer_fil("liste micros", [&] {
-            std::vector<EntreeMicro> micros;
-            {
-                const std::lock_guard verrou(liste_en_cours());
-                micros = lister_micros();
-            }
+            std::vector<EntreeMicro> micros = lister_micros();
             // `this` is reached only while the tab lives: the post box drops the call otherwise.
             poste.poster([this, micros = std::move(micros)]() mutable { montrer_micros(std::move(micros)); });
         });
