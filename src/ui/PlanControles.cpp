@@ -3,8 +3,10 @@
 #include "ui/GardeInterface.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,8 +31,13 @@ QString texte_de(const QWidget& w)
         return label->text();
     if (const auto* bouton = qobject_cast<const QAbstractButton*>(&w))
         return bouton->text();
+    // As shown: a key typed in a password field stays masked in the plan too.
     if (const auto* ligne = qobject_cast<const QLineEdit*>(&w))
-        return ligne->text();
+        return ligne->displayText();
+    if (const auto* liste = qobject_cast<const QComboBox*>(&w))
+        return liste->currentText();
+    if (const auto* nombre = qobject_cast<const QAbstractSpinBox*>(&w))
+        return nombre->text();
     if (const auto* zone = qobject_cast<const QTextEdit*>(&w))
         return zone->toPlainText();
     if (const auto* zone = qobject_cast<const QPlainTextEdit*>(&w))

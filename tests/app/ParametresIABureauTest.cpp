@@ -150,7 +150,14 @@ TEST(ParametresIABureau, TheFormAsShownIsTestedThenSavedKeyToTheStoreAndTheAppli
     ASSERT_TRUE(affiche(note, "url_ia", url)) << texte(note, "url_ia");
     saisir(note, "modele_ia", MODELE);
     saisir(note, "cle_ia", CLE);
-    ASSERT_TRUE(affiche(note, "cle_ia", CLE));
+    // Typed in full, shown masked: one bullet per character.
+    const auto caracteres = [](const std::string& utf8) {
+        return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    };
+    ASSERT_TRUE(attendre_que([&] {
+        return caracteres(texte(note, "cle_ia")) == static_cast<std::ptrdiff_t>(std::string(CLE).size());
+    })) << texte(note, "cle_ia");
+    EXPECT_EQ(texte(note, "cle_ia").find(CLE), std::string::npos);
     // Another kind shows its own address, and the typed one comes back.
     note.cliquer("fournisseur_local");
     ASSERT_TRUE(affiche(note, "url_ia", "http://127.0.0.1:11434/v1")) << texte(note, "url_ia");
