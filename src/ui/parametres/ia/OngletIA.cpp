@@ -221,7 +221,7 @@ void OngletIA::construire()
     if (const auto* store = coffre()) {
         std::string texte = t("ia.coffre", {{"coffre", store->description()}});
         if (!store->sur())
-            texte += " " + t("ia.coffre_repli");
+            texte += "\n" + t("ia.coffre_repli");
         coffre_->setText(q(texte));
         colorer(coffre_, store->sur() ? couleurs::GRIS : couleurs::ORANGE);
     } else {

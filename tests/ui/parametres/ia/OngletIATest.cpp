@@ -243,7 +243,7 @@ TEST_F(OngletIATest, TheFileStoreIsNamedWithItsWarningInOrange)
     ASSERT_FALSE(plateforme().secret_store().sur());
     EXPECT_EQ(texte("coffre_ia"), t("ia.coffre", {{"coffre", "fichiers protégés (repli, moins sûr qu'un coffre "
                                                              "système)"}}) +
-                                      " " + t("ia.coffre_repli"));
+                                      "\n" + t("ia.coffre_repli"));
     EXPECT_NE(couleur("coffre_ia").find(zeltra::couleurs::ORANGE), std::string::npos);
 }
 
