@@ -26,24 +26,6 @@ using zeltra::test::shell;
 namespace
 {
 
-nlohmann::json config_de(const NoteReelle& note)
-{
-    const auto chemin = note.dossier / "home/.config/zeltra-memo/config.json";
-    return fs::exists(chemin) ? nlohmann::json::parse(zeltra::test::lire_fichier(chemin), nullptr, false)
-                              : nlohmann::json();
-}
-
-bool montre(const NoteReelle& note, const std::string& nom)
-{
-    return attendre_que([&] { return note.controle(nom).has_value(); });
-}
-
-std::string texte_de(const NoteReelle& note, const std::string& nom)
-{
-    const auto c = note.controle(nom);
-    return c ? c->texte : std::string{};
-}
-
 std::string message(const char* langue, std::string_view cle)
 {
     zeltra::definir_langue(langue);
@@ -66,29 +48,29 @@ TEST(AssistantBureau, SpanishKeptBackAndForthRemoteAiAndStartAtLoginWrittenNothi
     NoteReelle note;
     note.assistant = true;
     note.demarrer();
-    ASSERT_TRUE(montre(note, "onb_langue_es")) << note.journal();
-    EXPECT_EQ(texte_de(note, "onb_titre"), message("en", "onb.bienvenue"));
+    ASSERT_TRUE(note.attendre("onb_langue_es")) << note.journal();
+    EXPECT_EQ(note.texte("onb_titre"), message("en", "onb.bienvenue"));
     note.capture("assistant-bureau-en");
 
     // Spanish at once: the screen, its buttons and the window's title.
     note.cliquer("onb_langue_es");
-    ASSERT_TRUE(attendre_que([&] { return texte_de(note, "onb_titre") == message("es", "onb.bienvenue"); }))
-        << texte_de(note, "onb_titre");
-    EXPECT_EQ(texte_de(note, "onb_langue_texte"), message("es", "onb.langue"));
-    EXPECT_EQ(texte_de(note, "onb_suivant"), message("es", "onb.suivant"));
-    EXPECT_EQ(texte_de(note, "onb_precedent"), message("es", "onb.precedent"));
-    EXPECT_EQ(texte_de(note, "onboarding"), message("es", "onb.titre"));
-    EXPECT_TRUE(attendre_que([&] { return config_de(note).value("langue", "") == "es"; }));
+    ASSERT_TRUE(attendre_que([&] { return note.texte("onb_titre") == message("es", "onb.bienvenue"); }))
+        << note.texte("onb_titre");
+    EXPECT_EQ(note.texte("onb_langue_texte"), message("es", "onb.langue"));
+    EXPECT_EQ(note.texte("onb_suivant"), message("es", "onb.suivant"));
+    EXPECT_EQ(note.texte("onb_precedent"), message("es", "onb.precedent"));
+    EXPECT_EQ(note.texte("onboarding"), message("es", "onb.titre"));
+    EXPECT_TRUE(attendre_que([&] { return note.config().value("langue", "") == "es"; }));
     note.capture("assistant-bureau-es");
 
     note.cliquer("onb_suivant");
-    ASSERT_TRUE(montre(note, "onb_voix_plus_tard"));
-    EXPECT_EQ(texte_de(note, "onb_titre"), message("es", "onb.voix"));
+    ASSERT_TRUE(note.attendre("onb_voix_plus_tard"));
+    EXPECT_EQ(note.texte("onb_titre"), message("es", "onb.voix"));
     note.cliquer("onb_precedent");
-    ASSERT_TRUE(montre(note, "onb_langue_es"));
+    ASSERT_TRUE(note.attendre("onb_langue_es"));
     note.cliquer("onb_precedent"); // disabled on the first screen: nothing moves
     note.capture("assistant-bureau-retour");
-    EXPECT_EQ(texte_de(note, "onb_titre"), message("es", "onb.bienvenue"));
+    EXPECT_EQ(note.texte("onb_titre"), message("es", "onb.bienvenue"));
     // The choice shows again: Spanish's circle alone differs from the others.
     EXPECT_NE(cercle(note, "onb_langue_es"), cercle(note, "onb_langue_en"));
     EXPECT_EQ(cercle(note, "onb_langue_fr"), cercle(note, "onb_langue_en"));
@@ -96,21 +78,21 @@ TEST(AssistantBureau, SpanishKeptBackAndForthRemoteAiAndStartAtLoginWrittenNothi
     note.cliquer("onb_suivant");
     note.cliquer("onb_voix_plus_tard");
     note.cliquer("onb_suivant");
-    ASSERT_TRUE(montre(note, "onb_ia_openai"));
+    ASSERT_TRUE(note.attendre("onb_ia_openai"));
     note.cliquer("onb_ia_openai");
     note.capture("assistant-bureau-ia");
     note.cliquer("onb_suivant");
-    ASSERT_TRUE(montre(note, "onb_autostart"));
+    ASSERT_TRUE(note.attendre("onb_autostart"));
     note.cliquer("onb_autostart");
     note.capture("assistant-bureau-demarrage");
     note.cliquer("onb_suivant");
-    ASSERT_TRUE(attendre_que([&] { return texte_de(note, "onb_suivant") == message("es", "onb.terminer"); }));
+    ASSERT_TRUE(attendre_que([&] { return note.texte("onb_suivant") == message("es", "onb.terminer"); }));
     note.capture("assistant-bureau-fin");
     note.cliquer("onb_suivant");
 
     ASSERT_TRUE(attendre_que([&] { return !note.controle("onb_suivant").has_value(); }));
-    ASSERT_TRUE(attendre_que([&] { return config_de(note).value("onboarding_fait", false); })) << note.journal();
-    const auto config = config_de(note);
+    ASSERT_TRUE(attendre_que([&] { return note.config().value("onboarding_fait", false); })) << note.journal();
+    const auto config = note.config();
     EXPECT_EQ(config["langue"], "es");
     EXPECT_EQ(config["ai"]["provider"], "openai");
     EXPECT_TRUE(fs::exists(note.dossier / "home/.config/autostart/zeltra-memo.desktop"));

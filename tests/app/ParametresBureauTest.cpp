@@ -22,24 +22,6 @@ using zeltra::test::shell;
 namespace
 {
 
-// The X windows of the program whose title ends with `titre`.
-std::vector<std::string> fenetres(const zeltra::test::NoteReelle& note, const std::string& titre)
-{
-    std::istringstream liste(
-        shell("xdotool search --all --onlyvisible --pid " + std::to_string(note.pid()) + " --name '" + titre + "$'")
-            .first);
-    std::vector<std::string> ids;
-    for (std::string id; std::getline(liste, id);)
-        if (!id.empty())
-            ids.push_back(id);
-    return ids;
-}
-
-void demander(const zeltra::test::NoteReelle& note, const std::string& mot)
-{
-    std::ofstream(note.etat() / "commandes", std::ios::app) << mot << "\n";
-}
-
 } // namespace
 
 TEST(ParametresBureau, OneWindowOnTheAskedTabRebuiltInTheChosenLanguageWhereItStood)
@@ -55,23 +37,23 @@ TEST(ParametresBureau, OneWindowOnTheAskedTabRebuiltInTheChosenLanguageWhereItSt
     const auto onglets_ouverts = note.controle("onglets_parametres");
     ASSERT_TRUE(saisie && onglets_ouverts);
     EXPECT_LT(onglets_ouverts->x + onglets_ouverts->largeur, saisie->x);
-    ASSERT_EQ(fenetres(note, "Settings").size(), 1u);
+    ASSERT_EQ(note.fenetres("Settings").size(), 1u);
     note.cliquer("parametres");
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(fenetres(note, "Settings").size(), 1u);
+    EXPECT_EQ(note.fenetres("Settings").size(), 1u);
 
     // The tray's About item goes through the command file's word.
-    demander(note, "apropos");
+    note.demander("apropos");
     ASSERT_TRUE(attendre_que([&] { return note.controle("onglet_apropos").has_value(); })) << note.journal();
     EXPECT_FALSE(note.controle("onglet_general").has_value());
-    EXPECT_EQ(fenetres(note, "Settings").size(), 1u);
+    EXPECT_EQ(note.fenetres("Settings").size(), 1u);
     note.capture("parametres-apropos");
-    demander(note, "parametres");
+    note.demander("parametres");
     ASSERT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); }));
 
     // To the Language tab from the keyboard, the window moved by the user
     // away from where it opened.
-    const auto fenetre = fenetres(note, "Settings").front();
+    const auto fenetre = note.fenetres("Settings").front();
     // Where the user sees the tabs: the program's own reading of the screen.
     const auto coin = [&] {
         const auto c = note.controle("onglets_parametres");
@@ -87,11 +69,11 @@ TEST(ParametresBureau, OneWindowOnTheAskedTabRebuiltInTheChosenLanguageWhereItSt
     note.capture("parametres-langue");
     const auto radio = note.cliquer("langue_fr");
 
-    ASSERT_TRUE(attendre_que([&] { return fenetres(note, "glages").size() == 1; }))
+    ASSERT_TRUE(attendre_que([&] { return note.fenetres("glages").size() == 1; }))
         << radio.x << "," << radio.y << " " << radio.largeur << "x" << radio.hauteur << "\n"
         << note.journal();
-    EXPECT_TRUE(fenetres(note, "Settings").empty());
-    const auto nouvelle = fenetres(note, "glages").front();
+    EXPECT_TRUE(note.fenetres("Settings").empty());
+    const auto nouvelle = note.fenetres("glages").front();
     ASSERT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); }));
     EXPECT_TRUE(attendre_que([&] { return coin() == onglets; })) << coin() << " vs " << onglets;
     const auto config =

@@ -26,43 +26,6 @@ using zeltra::test::shell;
 namespace
 {
 
-nlohmann::json config_de(const NoteReelle& note)
-{
-    const auto chemin = note.dossier / "home/.config/zeltra-memo/config.json";
-    // Read while the program may be writing it: a partial read is no value yet.
-    return fs::exists(chemin) ? nlohmann::json::parse(zeltra::test::lire_fichier(chemin), nullptr, false)
-                              : nlohmann::json();
-}
-
-bool montre(const NoteReelle& note, const std::string& nom)
-{
-    return attendre_que([&] { return note.controle(nom).has_value(); });
-}
-
-std::string texte_de(const NoteReelle& note, const std::string& nom)
-{
-    const auto c = note.controle(nom);
-    return c ? c->texte : std::string{};
-}
-
-void demander(const NoteReelle& note, const std::string& mot)
-{
-    std::ofstream(note.etat() / "commandes", std::ios::app) << mot << "\n";
-}
-
-// The X windows of the program whose title ends with `titre`.
-std::vector<std::string> fenetres(const NoteReelle& note, const std::string& titre)
-{
-    std::istringstream liste(
-        shell("xdotool search --all --onlyvisible --pid " + std::to_string(note.pid()) + " --name '" + titre + "$'")
-            .first);
-    std::vector<std::string> ids;
-    for (std::string id; std::getline(liste, id);)
-        if (!id.empty())
-            ids.push_back(id);
-    return ids;
-}
-
 // The message of the program's catalogue in one language.
 std::string message(const char* langue, std::string_view cle)
 {
@@ -81,7 +44,7 @@ TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneral
     std::ofstream(autostart / "zeltra-pinola.desktop") << "[Desktop Entry]\n";
     note.demarrer();
     note.cliquer("parametres");
-    ASSERT_TRUE(montre(note, "autostart")) << note.journal();
+    ASSERT_TRUE(note.attendre("autostart")) << note.journal();
     note.capture("general-bureau-ouvert");
 
     const auto entree = autostart / "zeltra-memo.desktop";
@@ -106,7 +69,7 @@ TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneral
     note.cliquer("autostart");
     EXPECT_TRUE(attendre_que([&] { return !fs::exists(entree); })) << note.journal();
     // Start at login is not a setting of the file.
-    EXPECT_FALSE(config_de(note).contains("autostart"));
+    EXPECT_FALSE(note.config().contains("autostart"));
 
     // Typed by hand: no ceiling, 0 for the default.
     const struct {
@@ -119,12 +82,12 @@ TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneral
         shell(std::string("xdotool type --delay 20 '") + c.tape + "'");
         note.cliquer("enregistrer_general");
         EXPECT_TRUE(attendre_que([&] {
-            const auto config = config_de(note);
+            const auto config = note.config();
             return config.is_object() && config.contains("ui") &&
                    config["ui"].value("reapparition_minutes", -1) == c.enregistre;
         })) << c.tape
             << "\n"
-            << config_de(note).dump();
+            << note.config().dump();
     }
     note.capture("general-bureau-45");
     // Saving reloads the program: hiding the note now announces the new delay.
@@ -153,40 +116,40 @@ TEST(ParametresGeneralBureau, EachLanguageRebuildsTheWindowAndTheAboutLinksOpenI
     ::setenv("PATH", chemin.c_str(), 1);
 
     note.cliquer("parametres");
-    ASSERT_TRUE(montre(note, "onglet_general")) << note.journal();
+    ASSERT_TRUE(note.attendre("onglet_general")) << note.journal();
 
     for (const char* langue : {"en", "es"}) {
         SCOPED_TRACE(langue);
         const auto titre = message(langue, "param.titre");
         // To the Language tab from the keyboard, the window focused.
-        const auto avant = fenetres(note, ".*");
+        const auto avant = note.fenetres(".*");
         note.cliquer("reapparition");
         shell("xdotool key --clearmodifiers ctrl+Tab");
-        ASSERT_TRUE(montre(note, "langue_" + std::string(langue))) << note.journal();
+        ASSERT_TRUE(note.attendre("langue_" + std::string(langue))) << note.journal();
         note.capture(std::string("langue-bureau-avant-") + langue);
         note.cliquer("langue_" + std::string(langue));
 
         // A new window in that language, on its first tab; the old one gone.
         ASSERT_TRUE(attendre_que([&] {
             // The dash of the title is out of the search's reach.
-            const auto maintenant = fenetres(note, titre.substr(titre.rfind(' ') + 1));
+            const auto maintenant = note.fenetres(titre.substr(titre.rfind(' ') + 1));
             return maintenant.size() == 1 && std::find(avant.begin(), avant.end(), maintenant.front()) == avant.end() &&
                    note.controle("onglet_general").has_value();
         })) << note.journal();
-        EXPECT_EQ(texte_de(note, "fenetre_parametres"), titre);
-        EXPECT_EQ(texte_de(note, "enregistrer_general"), message(langue, "param.enregistrer"));
-        EXPECT_EQ(texte_de(note, "quitter_app"), message(langue, "param.quitter_app"));
-        EXPECT_EQ(texte_de(note, "libelle_reapparition"), message(langue, "param.reapparition"));
-        EXPECT_EQ(config_de(note)["langue"], langue);
+        EXPECT_EQ(note.texte("fenetre_parametres"), titre);
+        EXPECT_EQ(note.texte("enregistrer_general"), message(langue, "param.enregistrer"));
+        EXPECT_EQ(note.texte("quitter_app"), message(langue, "param.quitter_app"));
+        EXPECT_EQ(note.texte("libelle_reapparition"), message(langue, "param.reapparition"));
+        EXPECT_EQ(note.config()["langue"], langue);
         // A click once the window manager has settled the window, before the picture.
         note.cliquer("reapparition");
         note.capture(std::string("langue-bureau-") + langue);
     }
 
     // The About tab, now in Spanish: the publisher's site and the Spanish page.
-    demander(note, "apropos");
-    ASSERT_TRUE(montre(note, "lien_page")) << note.journal();
-    EXPECT_EQ(texte_de(note, "lien_page"), message("es", "apropos.page"));
+    note.demander("apropos");
+    ASSERT_TRUE(note.attendre("lien_page")) << note.journal();
+    EXPECT_EQ(note.texte("lien_page"), message("es", "apropos.page"));
     note.capture("apropos-bureau-es");
     const auto lignes = [&] { return fs::exists(ouverts) ? zeltra::test::lire_fichier(ouverts) : std::string{}; };
     note.cliquer("lien_site");

@@ -37,11 +37,6 @@ fs::path config_dir(const zeltra::test::NoteReelle& note)
     return note.dossier / "home/.config/zeltra-memo";
 }
 
-json config_de(const zeltra::test::NoteReelle& note)
-{
-    return json::parse(zeltra::test::lire_fichier(config_dir(note) / "config.json"));
-}
-
 // A configuration written before the start, with no session bus: the secret
 // store is the private-files fallback.
 void preparer(zeltra::test::NoteReelle& note, const json& config)
@@ -50,11 +45,6 @@ void preparer(zeltra::test::NoteReelle& note, const json& config)
     ::setenv("no_proxy", "127.0.0.1", 1);
     fs::create_directories(config_dir(note));
     std::ofstream(config_dir(note) / "config.json") << config.dump();
-}
-
-bool montre(const zeltra::test::NoteReelle& note, const std::string& nom, std::chrono::milliseconds delai = 15s)
-{
-    return attendre_que([&] { return note.controle(nom).has_value(); }, delai);
 }
 
 std::string texte(const zeltra::test::NoteReelle& note, const std::string& nom)
@@ -72,12 +62,12 @@ bool affiche(const zeltra::test::NoteReelle& note, const std::string& nom, const
 void ouvrir_onglet_ia(zeltra::test::NoteReelle& note)
 {
     note.cliquer("parametres");
-    ASSERT_TRUE(montre(note, "reapparition")) << note.journal();
+    ASSERT_TRUE(note.attendre("reapparition")) << note.journal();
     note.cliquer("reapparition");
     shell("xdotool key --clearmodifiers ctrl+Tab");
-    ASSERT_TRUE(montre(note, "langue_en"));
+    ASSERT_TRUE(note.attendre("langue_en"));
     shell("xdotool key --clearmodifiers ctrl+Tab");
-    ASSERT_TRUE(montre(note, "fournisseur_custom")) << note.journal();
+    ASSERT_TRUE(note.attendre("fournisseur_custom")) << note.journal();
 }
 
 // Replaces a field's whole text by typing.
@@ -174,7 +164,7 @@ TEST(ParametresIABureau, TheFormAsShownIsTestedThenSavedKeyToTheStoreAndTheAppli
     ASSERT_EQ(serveur.nombre(), 1u);
     EXPECT_EQ(serveur.recues()[0].methode, "GET");
     EXPECT_TRUE(contient(serveur.recues()[0].entetes, "Authorization", std::string{"Bearer "} + CLE));
-    EXPECT_FALSE(config_de(note).contains("ai")) << "a test saves nothing";
+    EXPECT_FALSE(note.config().contains("ai")) << "a test saves nothing";
     note.capture("parametres-ia-test-ok");
 
     mode = Mode::refus;
@@ -209,7 +199,7 @@ TEST(ParametresIABureau, TheFormAsShownIsTestedThenSavedKeyToTheStoreAndTheAppli
     note.cliquer("enregistrer_ia");
     ASSERT_TRUE(affiche(note, "resultat_ia", "Saved.")) << texte(note, "resultat_ia") << "\n" << note.journal();
     note.capture("parametres-ia-enregistre");
-    const auto ai = config_de(note)["ai"];
+    const auto ai = note.config()["ai"];
     EXPECT_EQ(ai["provider"], "custom");
     EXPECT_EQ(ai["fallback"], json({"openai", "anthropic"}));
     EXPECT_EQ(ai["model"], MODELE);
@@ -268,17 +258,17 @@ TEST(ParametresIABureau, TheLocalAiLineInstallsFromTheFakeSitesThenRemovesIt)
     EXPECT_FALSE(note.controle("ia_locale_supprimer").has_value());
 
     note.cliquer("ia_locale_installer");
-    ASSERT_TRUE(montre(note, "installer_ia_locale")) << note.journal();
+    ASSERT_TRUE(note.attendre("installer_ia_locale")) << note.journal();
     note.capture("parametres-ia-locale-dialogue");
     note.cliquer("installer_ia_locale");
-    ASSERT_TRUE(montre(note, "ok_installee_ia_locale", 60s)) << note.journal();
+    ASSERT_TRUE(note.attendre("ok_installee_ia_locale", true, 60s)) << note.journal();
     note.cliquer("ok_installee_ia_locale");
 
     // Installed, made the principal and saved; the application starts it.
-    ASSERT_TRUE(montre(note, "ia_locale_supprimer")) << note.journal();
+    ASSERT_TRUE(note.attendre("ia_locale_supprimer")) << note.journal();
     EXPECT_EQ(texte(note, "ia_locale_ligne"), "✅ Local AI — Qwen2.5 1.5B Instruct (Q4_K_M)");
     EXPECT_FALSE(note.controle("ia_locale_installer").has_value());
-    const auto ai = config_de(note)["ai"];
+    const auto ai = note.config()["ai"];
     EXPECT_EQ(ai["provider"], "local");
     EXPECT_EQ(ai["model"], "qwen2.5-1.5b-instruct-q4_k_m.gguf");
     EXPECT_EQ(ai["fallback"], json({"anthropic"}));
@@ -288,7 +278,7 @@ TEST(ParametresIABureau, TheLocalAiLineInstallsFromTheFakeSitesThenRemovesIt)
     note.capture("parametres-ia-locale-installee");
 
     note.cliquer("ia_locale_supprimer");
-    ASSERT_TRUE(montre(note, "ia_locale_installer")) << note.journal();
+    ASSERT_TRUE(note.attendre("ia_locale_installer")) << note.journal();
     EXPECT_EQ(texte(note, "ia_locale_ligne"), "Local AI : not installed");
     EXPECT_FALSE(fs::exists(runtime));
     note.capture("parametres-ia-locale-supprimee");

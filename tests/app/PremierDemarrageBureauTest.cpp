@@ -26,27 +26,11 @@ using Serveur = zeltra::test::ServeurHttpFactice;
 namespace
 {
 
-nlohmann::ordered_json config_de(const zeltra::test::NoteReelle& note)
-{
-    return nlohmann::ordered_json::parse(
-        zeltra::test::lire_fichier(note.dossier / "home/.config/zeltra-memo/config.json"));
-}
-
-bool montre(const zeltra::test::NoteReelle& note, const std::string& nom, std::chrono::milliseconds delai = 15s)
-{
-    return attendre_que([&] { return note.controle(nom).has_value(); }, delai);
-}
-
-bool parti(const zeltra::test::NoteReelle& note, const std::string& nom)
-{
-    return attendre_que([&] { return !note.controle(nom).has_value(); });
-}
-
 // A radio button spans its screen's width but answers only on its circle
 // and its label.
 void cocher(zeltra::test::NoteReelle& note, const std::string& nom)
 {
-    ASSERT_TRUE(montre(note, nom));
+    ASSERT_TRUE(note.attendre(nom));
     auto radio = *note.controle(nom);
     radio.largeur = 40;
     note.cliquer(radio);
@@ -90,7 +74,7 @@ TEST(PremierDemarrage, TheAssistantsVoiceAndLocalAiChoicesRunTheirDownloadsOneAf
            zeltra::test::sha256_de(modele)}}}}.dump();
 
     note.demarrer();
-    ASSERT_TRUE(montre(note, "onb_suivant")) << note.journal();
+    ASSERT_TRUE(note.attendre("onb_suivant")) << note.journal();
     note.capture("premier-demarrage-assistant");
     note.cliquer("onb_suivant");
     cocher(note, "onb_voix_oui");
@@ -102,21 +86,21 @@ TEST(PremierDemarrage, TheAssistantsVoiceAndLocalAiChoicesRunTheirDownloadsOneAf
     note.cliquer("onb_suivant"); // Finish
 
     // The voice model first; the local AI waits for it to be over.
-    ASSERT_TRUE(montre(note, "oui_modele")) << note.journal();
-    EXPECT_TRUE(parti(note, "onb_suivant"));
-    EXPECT_EQ(config_de(note)["onboarding_fait"], true);
+    ASSERT_TRUE(note.attendre("oui_modele")) << note.journal();
+    EXPECT_TRUE(note.attendre("onb_suivant", false));
+    EXPECT_EQ(note.config()["onboarding_fait"], true);
     EXPECT_FALSE(note.controle("installer_ia_locale").has_value());
     EXPECT_EQ(site.nombre(), 0u);
     note.cliquer("oui_modele");
-    ASSERT_TRUE(montre(note, "installer_ia_locale")) << note.journal();
+    ASSERT_TRUE(note.attendre("installer_ia_locale")) << note.journal();
     EXPECT_TRUE(note.journal_contient("module vocal : installé")) << note.journal();
     EXPECT_EQ(site.nombre(), 1u);
     note.cliquer("installer_ia_locale");
-    ASSERT_TRUE(montre(note, "ok_installee_ia_locale", 60s)) << note.journal();
+    ASSERT_TRUE(note.attendre("ok_installee_ia_locale", true, 60s)) << note.journal();
     note.cliquer("ok_installee_ia_locale");
 
     ASSERT_TRUE(attendre_que([&] { return note.journal_contient("ia locale : serveur prêt"); }, 30s)) << note.journal();
-    const auto config = config_de(note);
+    const auto config = note.config();
     EXPECT_EQ(config["ai"]["provider"], "local");
     EXPECT_EQ(config["onboarding_fait"], true);
     EXPECT_TRUE(fs::exists(note.dossier / "home/.local/share/zeltra-memo/modeles/vosk-model-small-fr-0.22/README"));
@@ -132,16 +116,16 @@ TEST(PremierDemarrage, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
     zeltra::test::NoteReelle note;
     note.assistant = true;
     note.demarrer();
-    ASSERT_TRUE(montre(note, "onb_suivant")) << note.journal();
+    ASSERT_TRUE(note.attendre("onb_suivant")) << note.journal();
     note.cliquer("onb_suivant");
     note.cliquer("onb_suivant");
-    ASSERT_TRUE(montre(note, "onb_ia_ialocale"));
+    ASSERT_TRUE(note.attendre("onb_ia_ialocale"));
     // The window manager's close, on the focused assistant.
     shell("xdotool key --clearmodifiers alt+F4");
-    ASSERT_TRUE(parti(note, "onb_suivant"));
+    ASSERT_TRUE(note.attendre("onb_suivant", false));
     ASSERT_TRUE(attendre_que([&] {
         return fs::exists(note.dossier / "home/.config/zeltra-memo/config.json") &&
-               config_de(note)["onboarding_fait"] == true;
+               note.config()["onboarding_fait"] == true;
     }));
     EXPECT_TRUE(note.en_vie());
     EXPECT_FALSE(note.controle("oui_modele").has_value());

@@ -239,6 +239,42 @@ std::vector<Controle> NoteReelle::actions() const
     return trouvees;
 }
 
+bool NoteReelle::attendre(const std::string& nom, bool montre, std::chrono::milliseconds delai) const
+{
+    return attendre_que([&] { return controle(nom).has_value() == montre; }, delai);
+}
+
+std::string NoteReelle::texte(const std::string& nom) const
+{
+    const auto c = controle(nom);
+    return c ? c->texte : std::string{};
+}
+
+std::vector<std::string> NoteReelle::fenetres(const std::string& titre) const
+{
+    std::istringstream liste(
+        shell("xdotool search --all --onlyvisible --pid " + std::to_string(pid_) + " --name '" + titre + "$'").first);
+    std::vector<std::string> ids;
+    for (std::string id; std::getline(liste, id);)
+        if (!id.empty())
+            ids.push_back(id);
+    return ids;
+}
+
+void NoteReelle::demander(const std::string& mot) const
+{
+    std::ofstream(etat() / "commandes", std::ios::app) << mot << "\n";
+}
+
+nlohmann::ordered_json NoteReelle::config() const
+{
+    const auto chemin = dossier / "home/.config/zeltra-memo/config.json";
+    if (!fs::exists(chemin))
+        return {};
+    auto config = nlohmann::ordered_json::parse(lire_fichier(chemin), nullptr, false);
+    return config.is_discarded() ? nlohmann::ordered_json() : config;
+}
+
 void NoteReelle::capture(const std::string& nom) const
 {
     // A toolkit connection of the test's own, just to read the screen.

@@ -2,6 +2,8 @@
 
 #include "support/RepertoireTemporaire.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -76,6 +78,19 @@ public:
     void cliquer(const Controle& c, int bouton = 1) const;
     // The items of the open menu, top to bottom.
     std::vector<Controle> actions() const;
+    // Waits for the control to show (or, with `montre` false, to go).
+    bool attendre(const std::string& nom, bool montre = true,
+                  std::chrono::milliseconds delai = std::chrono::milliseconds{15000}) const;
+    // The text the control shows; empty while it is not shown.
+    std::string texte(const std::string& nom) const;
+    // The program's X windows whose title ends with `titre`, as xdotool numbers them.
+    std::vector<std::string> fenetres(const std::string& titre) const;
+
+    // Appends a word to the command file, as the command line and the tray do.
+    void demander(const std::string& mot) const;
+    // The configuration file as it stands; null while absent or half-written
+    // by the program.
+    nlohmann::ordered_json config() const;
 
     // Saves the whole screen into the tests' artefacts folder.
     void capture(const std::string& nom) const;
