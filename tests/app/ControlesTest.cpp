@@ -32,6 +32,9 @@ void fermer_parametres(const zeltra::test::NoteReelle& note)
 {
     shell("xdotool search --all --onlyvisible --pid " + std::to_string(note.pid()) +
           " --name 'Settings$' windowactivate --sync key --clearmodifiers alt+F4");
+    // A modifier left down by the tool would turn the next click into the
+    // window manager's own (alt+right button resizes).
+    shell("xdotool keyup Alt_L keyup Alt_R");
     EXPECT_TRUE(zeltra::test::attendre_que([&] { return !note.controle("onglets_parametres").has_value(); }));
 }
 
@@ -305,6 +308,8 @@ TEST_F(ControlesTest, EveryTrayItemDoesItsWork)
     EXPECT_TRUE(attendre_que([&] { return !note.ligne_de("from the tray").empty(); })) << note.journal();
     choisir(3);
     EXPECT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); })) << note.journal();
+    // Closed by the window manager, the tray's menu still opens afterwards.
+    fermer_parametres(note);
     choisir(4);
     EXPECT_TRUE(attendre_que([&] { return fs::exists(demande); }));
     EXPECT_NE(zeltra::test::lire_fichier(demande).find("http"), std::string::npos);
