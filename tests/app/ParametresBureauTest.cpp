@@ -1,7 +1,7 @@
 // The settings window of the running program on a real display: opened from
 // the note and from the command file on the right tab, one window at most,
-// rebuilt in the chosen language where the user had moved it, its tabs
-// at the same place on the screen.
+// rebuilt in the chosen language where the user had moved it, even partly
+// off screen, its tabs at the same place on the screen.
 #include "app/support/NoteReelle.h"
 #include "support/LectureFichier.h"
 
@@ -80,7 +80,21 @@ TEST(ParametresBureau, OneWindowOnTheAskedTabRebuiltInTheChosenLanguageWhereItSt
         nlohmann::json::parse(zeltra::test::lire_fichier(note.dossier / "home/.config/zeltra-memo/config.json"));
     EXPECT_EQ(config["langue"], "fr");
     EXPECT_TRUE(note.journal_contient("configuration rechargée")) << note.journal();
-    shell("xdotool windowmove " + nouvelle + " 100 100");
-    std::this_thread::sleep_for(300ms);
     note.capture("parametres-general-fr");
+
+    // Partly off the right edge, back to English: the rebuilt window stays
+    // where it stood, although a window manager pulls new windows on screen.
+    // Asked until it holds: a new window keeps its place a moment after it appears.
+    ASSERT_TRUE(attendre_que([&] {
+        shell("xdotool windowmove " + nouvelle + " 1000 150");
+        return coin() != onglets;
+    })) << coin();
+    const auto deborde = coin();
+    note.cliquer("reapparition");
+    shell("xdotool key --clearmodifiers ctrl+Tab");
+    note.cliquer("langue_en");
+    ASSERT_TRUE(attendre_que([&] { return note.fenetres("Settings").size() == 1; })) << note.journal();
+    ASSERT_TRUE(attendre_que([&] { return note.controle("onglet_general").has_value(); }));
+    EXPECT_TRUE(attendre_que([&] { return coin() == deborde; })) << coin() << " vs " << deborde;
+    note.capture("parametres-deborde");
 }

@@ -2,6 +2,7 @@
 
 #include "ui/GardeInterface.h"
 #include "ui/parametres/FenetreParametres.h"
+#include "ui/parametres/MaintienPlace.h"
 
 #include <QPointer>
 #include <QScreen>
@@ -53,17 +54,16 @@ void placer_a_cote(FenetreParametres& fenetre, const QWidget* racine)
 void recharger_fenetre(FenetreParametres* ancienne)
 {
     const QPoint position = ancienne->pos();
+    const QPoint coin = ancienne->geometry().topLeft();
     auto* nouvelle = construire(ancienne->parentWidget(), ancienne->contexte());
     // Placed before it is shown, so it never appears elsewhere; negative
     // coordinates (a window partly off the left edge) are kept as they are.
     nouvelle->move(position);
     delete ancienne;
+    new MaintienPlace(nouvelle, coin);
     nouvelle->show();
     nouvelle->raise();
     nouvelle->activateWindow();
-    // A window manager may pull a new window back on screen as it maps it;
-    // asked again once mapped, it keeps the place the user gave the old one.
-    QTimer::singleShot(0, nouvelle, [nouvelle, position] { nouvelle->move(position); });
 }
 
 // The old window is still inside its radio button's click: it is replaced
