@@ -189,13 +189,13 @@ OngletDictee::OngletDictee(QWidget* parent, ContexteParametres contexte)
 
 void OngletDictee::lister()
 {
-    std::thread([poste = poste_, this] {
+    fils_.emplace_back([poste = poste_, this] {
         executer_fil("liste micros", [&] {
             std::vector<EntreeMicro> micros = lister_micros();
             // `this` is reached only while the tab lives: the post box drops the call otherwise.
             poste.poster([this, micros = std::move(micros)]() mutable { montrer_micros(std::move(micros)); });
         });
-    }).detach();
+    });
 }
 
 void OngletDictee::montrer_micros(std::vector<EntreeMicro> micros)
@@ -225,7 +225,7 @@ void OngletDictee::verifier()
     const nlohmann::ordered_json section{{"moteur", moteur_choisi()}, {"commande", commande_->text().toStdString()}};
     // Loading an engine's library and probing the sound system may take a
     // while: never on the GUI thread.
-    std::thread([section, donnees = contexte_.plateforme.data_dir(), poste = poste_, this, numero] {
+    fils_.emplace_back([section, donnees = contexte_.plateforme.data_dir(), poste = poste_, this, numero] {
         executer_fil("vérification dictée", [&] {
             std::string nom = section.at("moteur").get<std::string>();
             bool moteur_pret = false;
@@ -255,7 +255,7 @@ void OngletDictee::verifier()
                 montrer_etat((pret ? "✅ " : "❌ ") + ligne, pret ? couleurs::VERT : couleurs::ROUGE);
             });
         });
-    }).detach();
+    });
 }
 
 void OngletDictee::sauver()

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QComboBox;
@@ -66,6 +67,9 @@ private:
     PosteGui poste_;
     // Only the latest check may write the state line.
     int verification_ = 0;
+    // Joined when the tab goes: a worker still loading the sound system's
+    // plugins while the process exits brings it down.
+    std::vector<std::jthread> fils_;
 };
 
 } // namespace zeltra
