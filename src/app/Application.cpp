@@ -10,6 +10,7 @@
 #include "app/Confirmations.h"
 #include "app/ConstruireDictee.h"
 #include "app/FluxDictee.h"
+#include "app/PlateformeGraphique.h"
 #include "app/ServeurIALocale.h"
 #include "branding/Marque.h"
 #include "branding/Navigateur.h"
@@ -152,7 +153,9 @@ int Application::run(int argc, char** argv)
         return 0;
     }
     verrou_->prendre();
-    if (const auto raison = affichage_injoignable(argc, argv)) {
+    graphique_ = std::make_unique<PlateformeGraphique>(argc, argv);
+    graphique_->journaliser();
+    if (const auto raison = affichage_injoignable(graphique_->argc(), graphique_->argv())) {
         journal().error("pas d'affichage : {}", *raison);
         // The lock goes with the application, as the exception leaves it.
         throw AffichageInjoignable(*raison);
@@ -170,7 +173,7 @@ int Application::run(int argc, char** argv)
     // it loads beside the toolkit's own start-up, which does not need it.
     std::jthread polices(charger_configuration_polices);
     qInstallMessageHandler(vers_le_journal);
-    qt_ = std::make_unique<QApplication>(argc, argv);
+    qt_ = std::make_unique<QApplication>(graphique_->argc(), graphique_->argv());
     QApplication::setQuitOnLastWindowClosed(false);
     journal().info("Qt {}", qVersion());
     contexte_ = std::make_unique<QObject>();

@@ -31,6 +31,7 @@ class FournisseurIA;
 class MoteurRappels;
 class PinolaPrincipal;
 class Plateforme;
+class PlateformeGraphique;
 class Positions;
 class PosteGui;
 class SessionDictee;
@@ -118,6 +119,8 @@ private:
     int tick_erreurs_ = 0;
     FileCommandes file_cmd_;
 
+    // Holds the toolkit's arguments: goes before it.
+    std::unique_ptr<PlateformeGraphique> graphique_;
     std::unique_ptr<QApplication> qt_;
     std::unique_ptr<QObject> contexte_;
     std::unique_ptr<PosteGui> poste_;
