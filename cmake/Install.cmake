@@ -26,7 +26,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/share/metainfo/com.zeltra_tech.zeltra_memo.m
 
 # The manual page and the shell completions, once they are written.
 set(zm_manuel ${PROJECT_SOURCE_DIR}/share/man/zeltra-memo.1)
-if(EXISTS ${zm_manuel})
+if(UNIX AND EXISTS ${zm_manuel})
   # Compressed the way man and Debian expect: maximum level, no name or time
   # in the header, so the same page always gives the same bytes.
   find_program(ZM_GZIP gzip REQUIRED)

@@ -2,6 +2,11 @@
 #   cmake --build <dir> --target package
 # The maintainer and the home page are read from the product identity, so the
 # package never tells another name or address than the program does.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  return()
+endif()
+include(GNUInstallDirs)
+
 set(zm_marque ${PROJECT_SOURCE_DIR}/src/branding/Marque.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zm_marque})
 file(STRINGS ${zm_marque} zm_ligne_editeur REGEX "PUBLISHER_NAME = \"")
