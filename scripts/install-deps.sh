@@ -15,6 +15,7 @@ PAQUETS=(
   libsecret-1-dev gnome-keyring dbus-daemon
   alsa-utils libasound2-plugins libportaudio2 portaudio19-dev libsndfile1-dev libarchive-dev libssl-dev
   espeak-ng sox
+  lintian desktop-file-utils appstream man-db strace
 )
 
 # npm fetches what only its registry has; a machine may already carry its
