@@ -45,9 +45,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps cannot see, as the program opens it at run time: Qt's
 # xcb platform plugin for the note, the X11 client library for its focus,
 # PortAudio and libsndfile for dictation, arecord as dictation's fallback,
-# xdg-open for the product pages.
+# xdg-open for the product pages, Qt's Wayland platform for a session
+# without XWayland.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libx11-6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libportaudio2, libsndfile1, alsa-utils, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libportaudio2, libsndfile1, alsa-utils, xdg-utils, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # The desktop database and the icon cache are refreshed by the triggers of
 # desktop-file-utils and of the icon theme packages: no maintainer scripts.
