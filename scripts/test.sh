@@ -23,5 +23,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan -- -j"$(nproc)"
 ctest --preset asan -j"$(nproc)"
 
-# The unit, store and end-to-end tests last, so their summary closes the run.
 ctest --preset default -j"$(nproc)"
+
+# The Debian package, installed, used by a fresh user and removed: last, as it
+# installs a system package.
+bash tests/paquet/verifier-paquet.sh build-paquet

@@ -49,12 +49,8 @@ echo "paquet : $deb"
 # --- The package's contents, as tools of the distribution see them --------
 
 # The tags the package keeps are overridden, each with its reason, in the
-# package's own lintian overrides; any other warning fails here. The one
-# exception: zeltra-memo(1) while it is not written.
-lintian_garde=()
-[ -f "$racine/share/man/zeltra-memo.1" ] || lintian_garde=(--suppress-tags no-manual-page)
-lintian --fail-on error,warning --display-level '>=warning' "${lintian_garde[@]}" "$deb" \
-  || echec "lintian reports errors or warnings"
+# package's own lintian overrides; any other warning fails here.
+lintian --fail-on error,warning --display-level '>=warning' "$deb" || echec "lintian reports errors or warnings"
 
 contenu=$travail/contenu
 dpkg-deb -x "$deb" "$contenu"
