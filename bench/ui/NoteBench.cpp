@@ -1,5 +1,6 @@
 // The note's once-a-second path (afficher with unchanged lists) and a full
 // repaint, on 200 scheduled reminders, drawn offscreen on a shown note.
+#include "support/BancsQt.h"
 #include "ui/note/PinolaPrincipal.h"
 #include "ui/positions/Positions.h"
 
@@ -88,12 +89,5 @@ BENCHMARK(BM_RepeindreComplet)->Arg(200)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zeltra::bench::executer_bancs_qt(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
+#include "support/BancsQt.h"
 #include "ui/onboarding/Onboarding.h"
 
 #include <QApplication>
@@ -60,12 +61,5 @@ BENCHMARK(BM_EcranSuivant)->Unit(benchmark::kMicrosecond)->Repetitions(10)->Repo
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return zeltra::bench::executer_bancs_qt(argc, argv);
 }

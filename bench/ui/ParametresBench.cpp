@@ -3,6 +3,7 @@
 // and a HOME of its own.
 #include "config/Config.h"
 #include "platform/PlateformeLinux.h"
+#include "support/BancsQt.h"
 #include "ui/parametres/FenetreParametres.h"
 #include "ui/parametres/OuvrirParametres.h"
 
@@ -92,7 +93,6 @@ BENCHMARK(BM_OuvertureDejaAffichee)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The window reads start at login and the secret store: a HOME of its own.
     const auto home = std::filesystem::temp_directory_path() / "zm-bench-parametres-home";
     std::filesystem::create_directories(home);
@@ -100,12 +100,7 @@ int main(int argc, char** argv)
     ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int resultat = zeltra::bench::executer_bancs_qt(argc, argv);
     std::filesystem::remove_all(home);
-    return 0;
+    return resultat;
 }

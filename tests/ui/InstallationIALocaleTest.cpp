@@ -33,6 +33,8 @@ using Serveur = zeltra::test::ServeurHttpFactice;
 namespace
 {
 
+using zeltra::test::attendre_que;
+
 using zeltra::test::CHEMIN_MODELE;
 using zeltra::test::CHEMIN_MOTEUR;
 constexpr std::size_t MIO = 1048576;
@@ -49,18 +51,6 @@ template <class T> T* trouver(const char* nom)
             return dynamic_cast<T*>(w);
     }
     return nullptr;
-}
-
-// Turns the event loop until the condition holds; no test asserts a time.
-bool attendre_que(const std::function<bool()>& condition, std::chrono::milliseconds delai = 15s)
-{
-    const auto fin = std::chrono::steady_clock::now() + delai;
-    while (std::chrono::steady_clock::now() < fin) {
-        if (condition())
-            return true;
-        zeltra::test::attendre(10);
-    }
-    return condition();
 }
 
 // The state line and the bar, every time either changes.

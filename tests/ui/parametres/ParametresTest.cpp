@@ -41,18 +41,9 @@ using namespace std::chrono_literals;
 namespace
 {
 
-const std::string COMMANDE = "\"/opt/Zeltra Memo/zeltra-memo\" run";
+using zeltra::test::attendre_que;
 
-bool attendre_que(const std::function<bool()>& condition, std::chrono::milliseconds delai = 10s)
-{
-    const auto fin = std::chrono::steady_clock::now() + delai;
-    while (std::chrono::steady_clock::now() < fin) {
-        if (condition())
-            return true;
-        test::attendre(10);
-    }
-    return condition();
-}
+const std::string COMMANDE = "\"/opt/Zeltra Memo/zeltra-memo\" run";
 
 template <class T> T* enfant(QWidget* parent, const char* nom)
 {

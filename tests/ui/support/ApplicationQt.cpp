@@ -25,4 +25,15 @@ void attendre(int ms)
     QTest::qWait(ms);
 }
 
+bool attendre_que(const std::function<bool()>& condition, std::chrono::milliseconds delai)
+{
+    const auto fin = std::chrono::steady_clock::now() + delai;
+    while (std::chrono::steady_clock::now() < fin) {
+        if (condition())
+            return true;
+        attendre(10);
+    }
+    return condition();
+}
+
 } // namespace zeltra::test

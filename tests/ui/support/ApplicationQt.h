@@ -2,6 +2,9 @@
 
 #include <QApplication>
 
+#include <chrono>
+#include <functional>
+
 namespace zeltra::test
 {
 
@@ -11,5 +14,10 @@ QApplication& application_qt();
 
 // Runs the event loop for that long (timers, deferred deletes, painting).
 void attendre(int ms);
+
+// Turns the event loop until the condition holds or the delay runs out; no
+// test asserts a time.
+bool attendre_que(const std::function<bool()>& condition,
+                  std::chrono::milliseconds delai = std::chrono::milliseconds{15000});
 
 } // namespace zeltra::test

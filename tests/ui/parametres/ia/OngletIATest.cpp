@@ -8,6 +8,7 @@
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
 #include "support/IALocaleDeTest.h"
+#include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 #include "support/ServeurHttpFactice.h"
 #include "ui/parametres/Couleurs.h"
@@ -39,6 +40,9 @@
 namespace
 {
 
+using zeltra::test::attendre_que;
+using zeltra::test::lire_fichier;
+
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;
 using namespace std::chrono_literals;
@@ -55,25 +59,6 @@ const zeltra::Plateforme& plateforme()
         return zeltra::plateforme();
     }();
     return *objet;
-}
-
-bool attendre_que(const std::function<bool()>& condition, std::chrono::milliseconds delai = 15s)
-{
-    const auto fin = std::chrono::steady_clock::now() + delai;
-    while (std::chrono::steady_clock::now() < fin) {
-        if (condition())
-            return true;
-        zeltra::test::attendre(10);
-    }
-    return condition();
-}
-
-std::string lire(const fs::path& chemin)
-{
-    std::ifstream flux(chemin, std::ios::binary);
-    std::stringstream contenu;
-    contenu << flux.rdbuf();
-    return contenu.str();
 }
 
 template <class T> T* chercher(const char* nom)
@@ -138,7 +123,7 @@ protected:
     std::string modele() const { return w<QComboBox>("modele_ia")->currentText().toStdString(); }
     void choisir(const std::string& genre) const { w<QRadioButton>(("fournisseur_" + genre).c_str())->click(); }
     void cliquer(const char* nom) const { w<QPushButton>(nom)->click(); }
-    json ai_sur_disque() const { return json::parse(lire(fichier()))["ai"]; }
+    json ai_sur_disque() const { return json::parse(lire_fichier(fichier()))["ai"]; }
     std::string couleur(const char* nom) const { return w<QLabel>(nom)->styleSheet().toStdString(); }
 };
 
@@ -230,7 +215,7 @@ TEST_F(OngletIATest, AKeyGoesToTheStoreUnderItsSecretNameNeverToTheFile)
     EXPECT_EQ(w<QLineEdit>("cle_ia")->echoMode(), QLineEdit::Password);
     cliquer("enregistrer_ia");
     EXPECT_EQ(plateforme().lire_secret("anthropic_api_key"), cle);
-    EXPECT_EQ(lire(fichier()).find("0123456789"), std::string::npos);
+    EXPECT_EQ(lire_fichier(fichier()).find("0123456789"), std::string::npos);
     EXPECT_TRUE(w<QLineEdit>("cle_ia")->text().isEmpty());
     EXPECT_EQ(texte("etat_cle_ia"), "Saved key: sk-…et (24 caractères)");
     EXPECT_EQ(texte("etat_cle_ia").find("0123456789"), std::string::npos);
@@ -256,10 +241,10 @@ TEST_F(OngletIATest, AStoreThatCannotWriteStopsTheSaveAndTheFormKeepsItsValues)
     ouvrir({{"provider", "openai"}});
     w<QComboBox>("modele_ia")->setEditText("gpt-4.1");
     w<QLineEdit>("cle_ia")->setText("sk-typed-key");
-    const auto avant = lire(fichier());
+    const auto avant = lire_fichier(fichier());
     cliquer("enregistrer_ia");
     fs::remove(secrets);
-    EXPECT_EQ(lire(fichier()), avant) << "the configuration is not written";
+    EXPECT_EQ(lire_fichier(fichier()), avant) << "the configuration is not written";
     EXPECT_EQ(sauvegardes, 0);
     EXPECT_EQ(w<QLineEdit>("cle_ia")->text(), "sk-typed-key");
     EXPECT_EQ(modele(), "gpt-4.1");
