@@ -7,8 +7,24 @@
 #include <QLabel>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace zeltra::mise_en_forme
 {
+namespace
+{
+
+// A layout asks a wrapped label its height for the column's whole width,
+// where it would count fewer lines than it shows at its own fixed width: the
+// window, sized on that, would cut its text or squeeze the fields below.
+class Paragraphe : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int largeur) const override { return QLabel::heightForWidth(std::min(largeur, maximumWidth())); }
+};
+
+} // namespace
 
 QString texte(std::string_view cle, std::initializer_list<ParametreMessage> parametres)
 {
@@ -25,7 +41,7 @@ void colorer(QWidget* contenu, const char* couleur)
 
 QLabel* paragraphe(QWidget* parent, const QString& contenu, const char* nom)
 {
-    auto* label = new QLabel(contenu, parent);
+    auto* label = new Paragraphe(contenu, parent);
     label->setObjectName(QLatin1String(nom));
     label->setWordWrap(true);
     // A fixed width: Qt's own choice would wrap short texts well before it.

@@ -10,6 +10,7 @@
 #include "platform/Plateforme.h"
 #include "ui/GardeInterface.h"
 #include "ui/parametres/Couleurs.h"
+#include "ui/parametres/MiseEnForme.h"
 #include "ui/parametres/ia/FournisseursIA.h"
 #include "ui/parametres/ia/LigneIALocale.h"
 
@@ -34,8 +35,6 @@ namespace zeltra
 {
 namespace
 {
-
-constexpr int LARGEUR_TEXTE = 460;
 
 QString q(const std::string& texte)
 {
@@ -63,23 +62,9 @@ QLabel* titre(QWidget* parent, const char* cle, const char* nom)
     return etiquette;
 }
 
-// A layout asks a wrapped label its height for the column's whole width,
-// where it would count fewer lines than it shows at its own fixed width: the
-// window, sized on that, would squeeze the fields.
-class Explication : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    int heightForWidth(int largeur) const override { return QLabel::heightForWidth(std::min(largeur, maximumWidth())); }
-};
-
 QLabel* explication(QWidget* parent, const char* nom)
 {
-    auto* etiquette = new Explication(parent);
-    etiquette->setObjectName(nom);
-    etiquette->setWordWrap(true);
-    etiquette->setFixedWidth(LARGEUR_TEXTE);
-    etiquette->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* etiquette = mise_en_forme::paragraphe(parent, {}, nom);
     colorer(etiquette, couleurs::GRIS);
     return etiquette;
 }
