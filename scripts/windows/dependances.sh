@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Builds the libraries of the Windows build from Debian's own sources, static,
+# with the mingw-w64 posix compilers, into <cache>/deps: SQLite, PCRE2 (8-bit),
+# fmt, spdlog (on that fmt), SQLiteCpp (on that SQLite), nlohmann-json, CLI11,
+# GoogleTest and GoogleMock. A library whose stamp names the Debian version at
+# hand is left as it is. Ends with scripts/windows/services.sh when present,
+# then writes <cache>/deps/.pret. About 3 minutes on 2 cores from nothing.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
+deps="$cache/deps"
+triplet=x86_64-w64-mingw32
+chaine="$racine/cmake/windows/mingw-w64-posix.cmake"
+mkdir -p "$deps/.versions"
+
+travail=$(mktemp -d "$cache/deps-travail.XXXXXX")
+trap 'rm -rf "$travail"' EXIT
+
+# The version apt-get source would fetch: the candidate of the source package.
+version_debian() {
+  apt-cache showsrc --only-source "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -V | tail -n1
+}
+
+# fait PAQUET: true when the stamp of PAQUET names the version at hand.
+fait() {
+  [ -f "$deps/.versions/$1" ] && [ "$(cat "$deps/.versions/$1")" = "$(version_debian "$1")" ]
+}
+
+# source PAQUET: unpacks its Debian source under the work folder, prints its path.
+source_debian() {
+  local dossier="$travail/$1"
+  mkdir -p "$dossier"
+  (cd "$dossier" && apt-get source -qq "$1" >/dev/null 2>&1)
+  find "$dossier" -mindepth 1 -maxdepth 1 -type d | head -n1
+}
+
+# cmake_statique SOURCE OPTIONS...: configures, builds and installs into deps.
+cmake_statique() {
+  local source=$1
+  shift
+  local construction="$source/construction-windows"
+  cmake -S "$source" -B "$construction" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$chaine" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" \
+    -DCMAKE_FIND_ROOT_PATH="$deps" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" \
+    >"$travail/cmake.log" 2>&1 || { tail -40 "$travail/cmake.log"; return 1; }
+  nice -n 10 cmake --build "$construction" -j"$(nproc)" >"$travail/build.log" 2>&1 ||
+    { tail -60 "$travail/build.log"; return 1; }
+  cmake --install "$construction" >/dev/null
+}
+
+tamponner() {
+  version_debian "$1" >"$deps/.versions/$1"
+  echo "deps: $1 $(cat "$deps/.versions/$1")"
+}
+
+construire_sqlite3() {
+  local source
+  source=$(source_debian sqlite3)
+  # Only the library: the amalgamation is made by the host's tclsh, then
+  # compiled once for Windows (the shell and Tcl binding are not needed).
+  (cd "$source" && ./configure --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null 2>&1) ||
+    { echo "sqlite3: amalgamation failed" >&2; return 1; }
+  local options=(-O2 -DSQLITE_ENABLE_COLUMN_METADATA=1 -DSQLITE_ENABLE_FTS5=1
+    -DSQLITE_ENABLE_JSON1=1 -DSQLITE_ENABLE_RTREE=1 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION=1)
+  ${triplet}-gcc-posix "${options[@]}" -c "$source/sqlite3.c" -o "$travail/sqlite3.o"
+  rm -f "$deps/lib/libsqlite3.a"
+  mkdir -p "$deps/include" "$deps/lib/pkgconfig"
+  ${triplet}-gcc-ar-posix rcs "$deps/lib/libsqlite3.a" "$travail/sqlite3.o"
+  cp "$source/sqlite3.h" "$source/sqlite3ext.h" "$deps/include/"
+  local version
+  version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$source/sqlite3.h")
+  cat >"$deps/lib/pkgconfig/sqlite3.pc" <<FIN
+prefix=$deps
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+
+Name: SQLite
+Description: SQL database engine
+Version: $version
+Libs: -L\${libdir} -lsqlite3
+Cflags: -I\${includedir}
+FIN
+}
+
+construire_pcre2() {
+  local source
+  source=$(source_debian pcre2)
+  cmake_statique "$source" -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF \
+    -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF \
+    -DPCRE2_SUPPORT_JIT=ON -DPCRE2_SUPPORT_LIBBZ2=OFF -DPCRE2_SUPPORT_LIBZ=OFF \
+    -DPCRE2_SUPPORT_LIBEDIT=OFF -DPCRE2_SUPPORT_LIBREADLINE=OFF
+  # A static PCRE2 on Windows must be told so, or its header declares every
+  # function as imported from a DLL.
+  local pc="$deps/lib/pkgconfig/libpcre2-8.pc"
+  if ! grep -q 'PCRE2_STATIC' "$pc"; then
+    sed -i 's/^Cflags:\(.*\)$/Cflags:\1 -DPCRE2_STATIC/' "$pc"
+  fi
+}
+
+construire_fmtlib() {
+  cmake_statique "$(source_debian fmtlib)" -DFMT_TEST=OFF -DFMT_DOC=OFF
+}
+
+construire_spdlog() {
+  cmake_statique "$(source_debian spdlog)" -DSPDLOG_FMT_EXTERNAL=ON -DSPDLOG_BUILD_EXAMPLE=OFF \
+    -DSPDLOG_BUILD_TESTS=OFF -DSPDLOG_BUILD_BENCH=OFF -DSPDLOG_BUILD_SHARED=OFF
+}
+
+construire_sqlitecpp() {
+  cmake_statique "$(source_debian sqlitecpp)" -DSQLITECPP_INTERNAL_SQLITE=OFF \
+    -DSQLITECPP_RUN_CPPLINT=OFF -DSQLITECPP_RUN_CPPCHECK=OFF -DSQLITECPP_BUILD_TESTS=OFF \
+    -DSQLITECPP_BUILD_EXAMPLES=OFF -DSQLite3_INCLUDE_DIR="$deps/include" \
+    -DSQLite3_LIBRARY="$deps/lib/libsqlite3.a"
+}
+
+construire_nlohmann-json3() {
+  cmake_statique "$(source_debian nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+}
+
+construire_cli11() {
+  cmake_statique "$(source_debian cli11)" -DCLI11_BUILD_TESTS=OFF -DCLI11_BUILD_EXAMPLES=OFF \
+    -DCLI11_BUILD_DOCS=OFF
+}
+
+construire_googletest() {
+  cmake_statique "$(source_debian googletest)" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
+}
+
+# SQLite before SQLiteCpp, fmt before spdlog.
+for paquet in sqlite3 pcre2 fmtlib spdlog sqlitecpp nlohmann-json3 cli11 googletest; do
+  if ! fait "$paquet"; then
+    "construire_$paquet"
+    tamponner "$paquet"
+  fi
+done
+
+if [ -f "$racine/scripts/windows/services.sh" ]; then
+  bash "$racine/scripts/windows/services.sh"
+fi
+touch "$deps/.pret"
