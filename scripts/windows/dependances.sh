@@ -2,8 +2,8 @@
 # Builds the libraries of the Windows build from Debian's own sources, static,
 # with the mingw-w64 posix compilers, into <cache>/deps: SQLite, PCRE2 (8-bit),
 # fmt, spdlog (on that fmt), SQLiteCpp (on that SQLite), nlohmann-json, CLI11,
-# GoogleTest and GoogleMock. A library whose stamp names the Debian version at
-# hand is left as it is. Ends with scripts/windows/services.sh when present,
+# GoogleTest and GoogleMock; the headers of PortAudio and libsndfile. A
+# library whose stamp names the Debian version at hand is left as it is. Ends with scripts/windows/services.sh when present,
 # then writes <cache>/deps/.pret. About 3 minutes on 2 cores from nothing.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
@@ -127,8 +127,19 @@ construire_googletest() {
   cmake_statique "$(source_debian googletest)" -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON
 }
 
+# PortAudio and libsndfile are opened at run time: only their headers.
+construire_portaudio19() {
+  mkdir -p "$deps/include"
+  cp "$(source_debian portaudio19)/include/portaudio.h" "$deps/include/"
+}
+
+construire_libsndfile() {
+  mkdir -p "$deps/include"
+  cp "$(source_debian libsndfile)/include/sndfile.h" "$deps/include/"
+}
+
 # SQLite before SQLiteCpp, fmt before spdlog.
-for paquet in sqlite3 pcre2 fmtlib spdlog sqlitecpp nlohmann-json3 cli11 googletest; do
+for paquet in sqlite3 pcre2 fmtlib spdlog sqlitecpp nlohmann-json3 cli11 googletest portaudio19 libsndfile; do
   if ! fait "$paquet"; then
     "construire_$paquet"
     tamponner "$paquet"
