@@ -18,7 +18,8 @@ public:
     // Nothing may be added afterwards.
     virtual std::string terminer() = 0;
 
-    // libcrypto's, loaded with the services module.
+    // The system's (libcrypto, CNG on Windows), loaded with the services
+    // module.
     static std::unique_ptr<EmpreinteSha256> creer();
 };
 

@@ -1,6 +1,7 @@
 #include "platform/services/ArchiveLibarchive.h"
 
 #include "platform/archives/ArchiveInvalide.h"
+#include "platform/services/CheminsLibarchive.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -47,7 +48,7 @@ Lecture ouvrir(const std::filesystem::path& chemin, FormatArchive format)
         archive_read_support_filter_bzip2(a.get());
         archive_read_support_filter_xz(a.get());
     }
-    if (archive_read_open_filename(a.get(), chemin.c_str(), 1 << 16) != ARCHIVE_OK)
+    if (libarchive::ouvrir_fichier(a.get(), chemin, 1 << 16) != ARCHIVE_OK)
         throw ArchiveInvalide(erreur_de(a.get()));
     return a;
 }
@@ -154,7 +155,7 @@ bool lien_accepte(archive_entry* entree, const std::string& sur, const std::file
     if (const char* cible = archive_entry_hardlink(entree)) {
         if (!lien_dur_interne(cible))
             return false;
-        archive_entry_set_hardlink(entree, (dossier / nom_sur(cible)).c_str());
+        libarchive::donner_lien_dur(entree, dossier / nom_sur(cible));
         return true;
     }
     const char* cible = archive_entry_symlink(entree);
@@ -210,7 +211,7 @@ void extraire_libarchive(const std::filesystem::path& chemin, FormatArchive form
             throw ArchiveInvalide("entrée refusée (lien ou fichier spécial) : " + nom);
         if (sur.empty())
             continue;
-        archive_entry_set_pathname(entree, (dossier / sur).c_str());
+        libarchive::donner_chemin(entree, dossier / sur);
         if (archive_write_header(disque.get(), entree) < ARCHIVE_WARN)
             echec_ecriture(disque.get());
         if (genre == EntreeArchive::Genre::fichier)

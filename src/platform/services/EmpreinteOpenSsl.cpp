@@ -1,4 +1,4 @@
-#include "platform/services/EmpreinteOpenSsl.h"
+#include "platform/services/EmpreinteSysteme.h"
 
 #include "core/errors/ErreurZeltra.h"
 
@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<EmpreinteSha256> empreinte_openssl()
+std::unique_ptr<EmpreinteSha256> empreinte_systeme()
 {
     return std::make_unique<EmpreinteEvp>();
 }

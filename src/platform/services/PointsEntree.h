@@ -14,13 +14,18 @@
 
 // The services module holds what links the network, keyring and archive
 // libraries (libcurl and its TLS stack, libsecret and GLib, libarchive,
-// libcrypto). Loaded on first use, it keeps them out of every start of the
-// note and of the command line that needs none of them. Its entry points,
-// with C names, fill what they are given.
+// libcrypto; on Windows libcurl on Schannel and libarchive only). Loaded on first use, it keeps them out of every start
+// of the note and of the command line that needs none of them. Its entry points, with C names, fill what they are
+// given.
 namespace zeltra::services
 {
 
+// Named the way each system names a loadable library.
+#ifdef _WIN32
+inline constexpr const char* NOM_MODULE = "zeltra-memo-services.dll";
+#else
 inline constexpr const char* NOM_MODULE = "libzeltra-memo-services.so";
+#endif
 
 // void zm_services_transport(Transport* sortie)
 inline constexpr const char* TRANSPORT = "zm_services_transport";
@@ -28,6 +33,7 @@ using FabriqueTransport = void (*)(Transport* sortie);
 
 // void zm_services_coffre(std::unique_ptr<SecretStore>* sortie, std::string* refus):
 // the keyring store when the keyring works, else nothing and the reason.
+// Linux only.
 inline constexpr const char* COFFRE = "zm_services_coffre";
 using FabriqueCoffre = void (*)(std::unique_ptr<SecretStore>* sortie, std::string* refus);
 
@@ -35,7 +41,8 @@ using FabriqueCoffre = void (*)(std::unique_ptr<SecretStore>* sortie, std::strin
 inline constexpr const char* TELECHARGEUR = "zm_services_telechargeur";
 using FabriqueTelechargeur = void (*)(Telechargeur* sortie);
 
-// The SHA-256 digest (libcrypto) and the archives (libarchive).
+// The SHA-256 digest (libcrypto, or CNG on Windows) and the archives
+// (libarchive).
 struct Archives {
     std::function<std::unique_ptr<EmpreinteSha256>()> sha256;
     std::function<std::vector<EntreeArchive>(const std::filesystem::path&, FormatArchive)> lister;
