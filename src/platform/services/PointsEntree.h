@@ -14,9 +14,10 @@
 
 // The services module holds what links the network, keyring and archive
 // libraries (libcurl and its TLS stack, libsecret and GLib, libarchive,
-// libcrypto; on Windows libcurl on Schannel and libarchive only). Loaded on first use, it keeps them out of every start
-// of the note and of the command line that needs none of them. Its entry points, with C names, fill what they are
-// given.
+// libcrypto; on Windows libcurl on Schannel and libarchive only). Loaded on
+// first use, it keeps them out of every start of the note and of the command
+// line that needs none of them. Its entry points, with C names, fill what
+// they are given.
 namespace zeltra::services
 {
 
