@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -25,6 +26,15 @@ void verifier(archive* a, int resultat)
         throw std::runtime_error(std::string("archive de test : ") + archive_error_string(a));
 }
 
+// Written through a stream rather than archive_write_open_filename, whose
+// narrow name Windows would read in its ANSI code page.
+la_ssize_t ecrire_dans(archive*, void* flux, const void* octets, std::size_t taille)
+{
+    auto& sortie = *static_cast<std::ofstream*>(flux);
+    sortie.write(static_cast<const char*>(octets), static_cast<std::streamsize>(taille));
+    return sortie ? static_cast<la_ssize_t>(taille) : -1;
+}
+
 } // namespace
 
 void ecrire_archive(const std::filesystem::path& chemin, FormatDeTest format, const std::vector<EntreeDeTest>& entrees)
@@ -38,7 +48,12 @@ void ecrire_archive(const std::filesystem::path& chemin, FormatDeTest format, co
         if (format == FormatDeTest::zip_stocke)
             verifier(a.get(), archive_write_set_options(a.get(), "zip:compression=store"));
     }
-    verifier(a.get(), archive_write_open_filename(a.get(), chemin.c_str()));
+    std::ofstream sortie(chemin, std::ios::binary | std::ios::trunc);
+    if (!sortie)
+        throw std::runtime_error("archive de test : " + chemin.string() + " ne s'ouvre pas");
+    // As for a file opened by name: the last block is not padded.
+    verifier(a.get(), archive_write_set_bytes_in_last_block(a.get(), 1));
+    verifier(a.get(), archive_write_open2(a.get(), &sortie, nullptr, &ecrire_dans, nullptr, nullptr));
     for (const auto& e : entrees) {
         const std::unique_ptr<archive_entry, LibererEntree> entree(archive_entry_new());
         archive_entry_set_pathname(entree.get(), e.nom.c_str());
@@ -75,6 +90,9 @@ void ecrire_archive(const std::filesystem::path& chemin, FormatDeTest format, co
             throw std::runtime_error(std::string("archive de test : ") + archive_error_string(a.get()));
     }
     verifier(a.get(), archive_write_close(a.get()));
+    sortie.close();
+    if (!sortie)
+        throw std::runtime_error("archive de test : " + chemin.string() + " mal écrite");
 }
 
 std::string octets_aleatoires(std::size_t taille, unsigned graine)

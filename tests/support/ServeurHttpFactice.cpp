@@ -1,14 +1,7 @@
 #include "support/ServeurHttpFactice.h"
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "support/ServeurHttpFacticeSysteme.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -20,33 +13,10 @@ namespace zeltra::test
 namespace
 {
 
+namespace prises = zeltra::test::prises;
+
 constexpr std::size_t TETE_MAX = 1 << 20;
 constexpr std::size_t BLOC = 64 * 1024;
-
-[[noreturn]] void echouer(const char* quoi)
-{
-    throw std::system_error(errno, std::generic_category(), quoi);
-}
-
-int socket_local(int& port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0)
-        echouer("socket");
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t longueur = sizeof adresse;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse) != 0 ||
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&adresse), &longueur) != 0) {
-        const int erreur = errno;
-        ::close(s);
-        errno = erreur;
-        echouer("bind");
-    }
-    port = ntohs(adresse.sin_port);
-    return s;
-}
 
 bool egal_sans_casse(std::string_view a, std::string_view b)
 {
@@ -132,27 +102,28 @@ std::optional<ServeurHttpFactice::RequeteRecue> analyser_tete(std::string_view t
 
 ServeurHttpFactice::ServeurHttpFactice()
 {
-    ecoute_ = socket_local(port_);
-    if (::listen(ecoute_, 64) != 0 || ::pipe2(reveil_, O_CLOEXEC) != 0) {
-        const int erreur = errno;
-        ::close(ecoute_);
-        errno = erreur;
-        echouer("listen");
+    ecoute_ = prises::liee_en_local(port_);
+    try {
+        prises::ecouter(ecoute_);
+        prises::creer_reveil(reveil_);
+    } catch (...) {
+        prises::fermer(ecoute_);
+        throw;
     }
     accepteur_ = std::thread([this] { accepter(); });
 }
 
 ServeurHttpFactice::~ServeurHttpFactice()
 {
-    // Never read, so every poll that watches it returns from now on.
-    [[maybe_unused]] const auto ecrit = ::write(reveil_[1], "x", 1);
+    // Never read, so every wait that watches it returns from now on.
+    prises::sonner(reveil_[1]);
     accepteur_.join();
     // The acceptor is gone: the list no longer grows.
     for (auto& connexion : connexions_)
         connexion.join();
-    ::close(ecoute_);
-    ::close(reveil_[0]);
-    ::close(reveil_[1]);
+    prises::fermer(ecoute_);
+    prises::fermer(reveil_[0]);
+    prises::fermer(reveil_[1]);
 }
 
 std::string ServeurHttpFactice::adresse() const
@@ -184,58 +155,73 @@ std::string ServeurHttpFactice::adresse_sans_ecoute()
     // no other socket can take the port while it stays open.
     static const std::string adresse = [] {
         int port = 0;
-        [[maybe_unused]] static const int reserve = socket_local(port);
+        [[maybe_unused]] static const auto reserve = prises::liee_en_local(port);
         return "http://127.0.0.1:" + std::to_string(port);
     }();
     return adresse;
 }
 
-// Waits until `descripteur` is ready; false once the server is stopping.
-bool ServeurHttpFactice::attendre(int descripteur, short evenements) const
+ServeurHttpFactice::ConnexionBrute::ConnexionBrute(const std::string& adresse)
+    : prise_(prises::connectee_en_local(std::stoi(adresse.substr(adresse.rfind(':') + 1))))
 {
-    pollfd attente[2] = {{reveil_[0], POLLIN, 0}, {descripteur, evenements, 0}};
-    for (;;) {
-        const int pret = ::poll(attente, 2, -1);
-        if (pret < 0 && errno == EINTR)
-            continue;
-        return pret > 0 && attente[0].revents == 0;
+}
+
+ServeurHttpFactice::ConnexionBrute::~ConnexionBrute()
+{
+    prises::fermer(prise_);
+}
+
+void ServeurHttpFactice::ConnexionBrute::envoyer(std::string_view octets)
+{
+    // Blocking socket: each call sends all it can.
+    while (!octets.empty()) {
+        const auto envoyes = prises::envoyer(prise_, octets.data(), octets.size());
+        if (envoyes == prises::ECHEC)
+            throw std::runtime_error("envoi refusé");
+        if (envoyes > 0)
+            octets.remove_prefix(static_cast<std::size_t>(envoyes));
     }
+}
+
+// Waits until `prise` is ready; false once the server is stopping.
+bool ServeurHttpFactice::attendre(Prise prise, bool ecriture) const
+{
+    return prises::attendre(reveil_[0], prise, ecriture, -1) == prises::Attente::prete;
 }
 
 void ServeurHttpFactice::accepter()
 {
-    while (attendre(ecoute_, POLLIN)) {
-        const int connexion = ::accept4(ecoute_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connexion < 0)
+    while (attendre(ecoute_, false)) {
+        const Prise connexion = prises::accepter(ecoute_);
+        if (connexion == prises::AUCUNE)
             continue;
         const std::lock_guard garde(verrou_);
         connexions_.emplace_back([this, connexion] { servir(connexion); });
     }
 }
 
-void ServeurHttpFactice::servir(int connexion)
+void ServeurHttpFactice::servir(Prise connexion)
 {
     try {
         if (servir_sur(connexion))
-            ::shutdown(connexion, SHUT_WR);
+            prises::fermer_ecriture(connexion);
     } catch (...) {
         // A repondeur that throws, or no memory: the client sees a closed
         // connection, which its test will report.
     }
-    ::close(connexion);
+    prises::fermer(connexion);
 }
 
-bool ServeurHttpFactice::ecrire(int connexion, const char* donnees, std::size_t taille, bool corps)
+bool ServeurHttpFactice::ecrire(Prise connexion, const char* donnees, std::size_t taille, bool corps)
 {
     while (taille > 0) {
-        if (!attendre(connexion, POLLOUT))
+        if (!attendre(connexion, true))
             return false;
-        const ssize_t ecrits = ::send(connexion, donnees, taille, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (ecrits < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                continue;
+        const std::ptrdiff_t ecrits = prises::envoyer(connexion, donnees, taille);
+        if (ecrits == prises::REESSAYER)
+            continue;
+        if (ecrits < 0)
             return false;
-        }
         if (corps)
             octets_envoyes_ += static_cast<std::size_t>(ecrits);
         donnees += ecrits;
@@ -244,7 +230,7 @@ bool ServeurHttpFactice::ecrire(int connexion, const char* donnees, std::size_t 
     return true;
 }
 
-bool ServeurHttpFactice::ecrire_des_x(int connexion, std::size_t taille)
+bool ServeurHttpFactice::ecrire_des_x(Prise connexion, std::size_t taille)
 {
     static const std::string x(BLOC, 'x');
     for (std::size_t n = 0; taille > 0; taille -= n) {
@@ -255,7 +241,7 @@ bool ServeurHttpFactice::ecrire_des_x(int connexion, std::size_t taille)
     return true;
 }
 
-bool ServeurHttpFactice::ecrire_du_fichier(int connexion, std::istream& fichier, std::size_t taille)
+bool ServeurHttpFactice::ecrire_du_fichier(Prise connexion, std::istream& fichier, std::size_t taille)
 {
     char tampon[BLOC];
     for (std::size_t n = 0; taille > 0; taille -= n) {
@@ -274,14 +260,14 @@ bool ServeurHttpFactice::patienter(std::chrono::milliseconds duree) const
         const auto reste = std::chrono::ceil<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
         if (reste.count() <= 0)
             return true;
-        pollfd arret{reveil_[0], POLLIN, 0};
-        if (::poll(&arret, 1, static_cast<int>(reste.count())) > 0)
+        if (prises::attendre(reveil_[0], prises::AUCUNE, false, static_cast<int>(reste.count())) !=
+            prises::Attente::delai)
             return false;
     }
 }
 
 // One request, one answer; false when the connection ended first.
-bool ServeurHttpFactice::servir_sur(int connexion)
+bool ServeurHttpFactice::servir_sur(Prise connexion)
 {
     std::string lu;
     std::size_t fin_de_tete = std::string::npos;
@@ -304,16 +290,13 @@ bool ServeurHttpFactice::servir_sur(int connexion)
         }
         if (requete && lu.size() >= fin_de_tete + 4 + longueur_du_corps)
             break;
-        if (!attendre(connexion, POLLIN))
+        if (!attendre(connexion, false))
             return false;
-        const ssize_t recus = ::recv(connexion, tampon, sizeof tampon, 0);
-        if (recus == 0)
+        const std::ptrdiff_t recus = prises::recevoir(connexion, tampon, sizeof tampon);
+        if (recus == prises::REESSAYER)
+            continue;
+        if (recus <= 0)
             return false;
-        if (recus < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                continue;
-            return false;
-        }
         lu.append(tampon, static_cast<std::size_t>(recus));
     }
     requete->corps = lu.substr(fin_de_tete + 4, longueur_du_corps);

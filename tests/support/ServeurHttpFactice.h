@@ -3,10 +3,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -88,18 +90,38 @@ public:
     // every connection to it is refused.
     static std::string adresse_sans_ecoute();
 
-private:
-    void accepter();
-    void servir(int connexion);
-    bool servir_sur(int connexion);
-    bool attendre(int descripteur, short evenements) const;
-    bool patienter(std::chrono::milliseconds duree) const;
-    bool ecrire(int connexion, const char* donnees, std::size_t taille, bool corps);
-    bool ecrire_des_x(int connexion, std::size_t taille);
-    bool ecrire_du_fichier(int connexion, std::istream& fichier, std::size_t taille);
+    // A bare TCP connection to `adresse` ("http://127.0.0.1:<port>"), for
+    // what no HTTP client sends: a head cut short, then silence. Closed on
+    // destruction.
+    class ConnexionBrute
+    {
+    public:
+        explicit ConnexionBrute(const std::string& adresse);
+        ~ConnexionBrute();
+        ConnexionBrute(const ConnexionBrute&) = delete;
+        ConnexionBrute& operator=(const ConnexionBrute&) = delete;
+        // Throws std::system_error when the bytes cannot go.
+        void envoyer(std::string_view octets);
 
-    int ecoute_ = -1;
-    int reveil_[2] = {-1, -1}; // written once by the destructor to wake every poll
+    private:
+        std::intptr_t prise_;
+    };
+
+private:
+    // A socket, a descriptor or a Windows SOCKET (see ServeurHttpFacticeSysteme.h).
+    using Prise = std::intptr_t;
+
+    void accepter();
+    void servir(Prise connexion);
+    bool servir_sur(Prise connexion);
+    bool attendre(Prise prise, bool ecriture) const;
+    bool patienter(std::chrono::milliseconds duree) const;
+    bool ecrire(Prise connexion, const char* donnees, std::size_t taille, bool corps);
+    bool ecrire_des_x(Prise connexion, std::size_t taille);
+    bool ecrire_du_fichier(Prise connexion, std::istream& fichier, std::size_t taille);
+
+    Prise ecoute_ = -1;
+    Prise reveil_[2] = {-1, -1}; // rung once by the destructor to wake every wait
     int port_ = 0;
     mutable std::mutex verrou_;
     Repondeur repondeur_;

@@ -121,6 +121,29 @@ TEST_P(Archives, ListeEtExtraitEnEcrasantSansToucherAuReste)
     EXPECT_TRUE(fs::is_regular_file(cible / "m/vide"));
 }
 
+// An engine archive as published for Windows, with its program one folder
+// down, read from and written to folders whose names hold characters no
+// single-byte code page has (a user's profile folder can).
+TEST_P(Archives, ExtraitUnMoteurImbriqueSousDesDossiersAuxNomsNonAscii)
+{
+    const fs::path source = tmp / fs::path(u8"téléchargé Ωμέγα");
+    fs::create_directories(source);
+    const fs::path archive =
+        source / (GetParam() == FormatDeTest::tar_gz ? "llama-b4000-bin.tar.gz" : "llama-b4000-bin-win-cpu-x64.zip");
+    zeltra::test::ecrire_archive(archive, GetParam(),
+                                 {dossier("llama-b4000/"), fichier("llama-b4000/llama-server.exe", "MZ serveur"),
+                                  fichier("llama-b4000/ggml.dll", zeltra::test::octets_aleatoires(70'000))});
+    const fs::path moteur = tmp / fs::path(u8"Zoë Ωμέγα") / "moteur";
+
+    EXPECT_EQ(zeltra::lister_archive(archive, format()).size(), 3u);
+    zeltra::extraire_archive(archive, format(), moteur);
+
+    EXPECT_EQ(lire_fichier(moteur / "llama-b4000/llama-server.exe"), "MZ serveur");
+    EXPECT_EQ(lire_fichier(moteur / "llama-b4000/ggml.dll"), zeltra::test::octets_aleatoires(70'000));
+    EXPECT_EQ(contenu(moteur),
+              (std::vector<std::string>{"llama-b4000", "llama-b4000/ggml.dll", "llama-b4000/llama-server.exe"}));
+}
+
 TEST_P(Archives, LesNomsHostilesRestentDansLeDossier)
 {
     const fs::path archive =

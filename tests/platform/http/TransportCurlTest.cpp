@@ -5,14 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -447,14 +441,8 @@ TEST(ServeurHttpFactice, SArreteSansAttendreSesClients)
         return r;
     });
     const std::string url = serveur->adresse();
-    sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_port = htons(static_cast<std::uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const int lent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(lent, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
-    const std::string debut_de_tete = "GET / HTTP/1.1\r\nHost: x\r\n";
-    ASSERT_GT(::send(lent, debut_de_tete.data(), debut_de_tete.size(), MSG_NOSIGNAL), 0);
+    Serveur::ConnexionBrute lent(url);
+    lent.envoyer("GET / HTTP/1.1\r\nHost: x\r\n");
     Issue issue;
     std::jthread client(
         [&, transport = zeltra::transport_par_defaut()] { issue = appeler(transport, demande(url + "/"), 60s); });
@@ -466,7 +454,6 @@ TEST(ServeurHttpFactice, SArreteSansAttendreSesClients)
     EXPECT_LT(Horloge::now() - debut, 1s);
     client.join();
     EXPECT_EQ(issue.genre, Genre::entree_sortie) << decrire(issue);
-    ::close(lent);
 }
 
 } // namespace
