@@ -1,6 +1,9 @@
 # Install rules gathered in one place.
 include(GNUInstallDirs)
-install(TARGETS zeltra-memo zeltra-memo-bureau RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zeltra-memo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET zeltra-memo-bureau)
+  install(TARGETS zeltra-memo-bureau RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # The icons, where the program looks for them from its own place
 # (<prefix>/share/zeltra-memo/icons), and in the desktop's icon theme.
