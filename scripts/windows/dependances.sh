@@ -146,7 +146,9 @@ for paquet in sqlite3 pcre2 fmtlib spdlog sqlitecpp nlohmann-json3 cli11 googlet
   fi
 done
 
+# Ready for the command line and the tests; the services' libraries follow,
+# as only the services module needs them.
+touch "$deps/.pret"
 if [ -f "$racine/scripts/windows/services.sh" ]; then
   bash "$racine/scripts/windows/services.sh"
 fi
-touch "$deps/.pret"
