@@ -3,8 +3,10 @@
 # with the mingw-w64 posix compilers, into <cache>/deps: SQLite, PCRE2 (8-bit),
 # fmt, spdlog (on that fmt), SQLiteCpp (on that SQLite), nlohmann-json, CLI11,
 # GoogleTest and GoogleMock; the headers of PortAudio and libsndfile. A
-# library whose stamp names the Debian version at hand is left as it is. Ends with scripts/windows/services.sh when present,
-# then writes <cache>/deps/.pret. About 3 minutes on 2 cores from nothing.
+# library whose stamp names the Debian version at hand is left as it is.
+# Writes <cache>/deps/.pret once they are there, then runs
+# scripts/windows/services.sh when present. About 3 minutes on 2 cores from
+# nothing, the services' libraries aside.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
