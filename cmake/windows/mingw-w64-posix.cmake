@@ -19,7 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Test executables run under wine when one is there.
-find_program(ZM_WINE wine64 wine)
+# Debian's wine64 package alone puts its loader outside PATH.
+find_program(ZM_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(ZM_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZM_WINE})
 endif()
