@@ -11,20 +11,23 @@ if [ -f "$prefixe/lib/cmake/Qt6/Qt6Config.cmake" ]; then
   exit 0
 fi
 
-parent=$(dirname "$prefixe")
-mkdir -p "$parent"
-travail=$(mktemp -d "$parent/qt-travail.XXXXXX")
-trap 'rm -rf "$travail"' EXIT
+# The work folder stays until the install is complete, so an interrupted
+# build (a closed session, a reboot) goes on from where it stopped.
+travail="$prefixe.travail"
+mkdir -p "$travail"
 cd "$travail"
-apt-get source -qq qt6-base >/dev/null
 source=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+if [ -z "$source" ]; then
+  apt-get source -qq qt6-base >/dev/null
+  source=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+fi
 
 # Only what the note uses: widgets, the tray, the Windows platform plugin and
 # the offscreen one for headless tests. Direct2D stays: the Windows plugin
 # links it (only its 1.1 variant goes). Debian's source has no wintab.
-mkdir construction
+mkdir -p construction
 cd construction
-"../$source/configure" -prefix "$travail/installe" -xplatform win32-g++ \
+[ -f build.ninja ] || "../$source/configure" -prefix "$travail/installe" -xplatform win32-g++ \
   -device-option CROSS_COMPILE=x86_64-w64-mingw32- -qt-host-path /usr \
   -release -shared -opensource -confirm-license -nomake tests -nomake examples \
   -qt-zlib -qt-libpng -qt-freetype -qt-harfbuzz -qt-pcre -no-libjpeg -no-gif \
@@ -32,8 +35,7 @@ cd construction
   -no-feature-concurrent -no-feature-xml -no-feature-printsupport \
   -no-feature-direct2d1_1 -no-feature-vulkan -no-feature-tabletevent \
   -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$racine/cmake/windows/mingw-w64-posix.cmake" \
-  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >configure.log 2>&1 \
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake >configure.log 2>&1 \
   || { tail -40 configure.log; exit 1; }
 cmake --build . --parallel "$(nproc)" >construction.log 2>&1 || { tail -60 construction.log; exit 1; }
 cmake --install . >/dev/null
@@ -41,3 +43,5 @@ cmake --install . >/dev/null
 # build never leaves a prefix that looks complete.
 rm -rf "$prefixe"
 mv "$travail/installe" "$prefixe"
+cd /
+rm -rf "$travail"
