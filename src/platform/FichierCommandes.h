@@ -31,6 +31,10 @@ public:
     std::vector<std::string> lire() const;
 
 private:
+    // The words of `texte`, split at white space, in order; shared by both
+    // systems' sides.
+    static std::vector<std::string> mots(std::string_view texte);
+
     std::filesystem::path chemin_;
 };
 

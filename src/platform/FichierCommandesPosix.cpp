@@ -59,27 +59,6 @@ bool verrouiller(int fd)
     throw fs::filesystem_error(quoi, chemin, std::error_code(errno, std::generic_category()));
 }
 
-bool est_blanc(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::vector<std::string> mots(const std::string& texte)
-{
-    std::vector<std::string> resultat;
-    std::size_t i = 0;
-    while (i < texte.size()) {
-        while (i < texte.size() && est_blanc(texte[i]))
-            ++i;
-        const std::size_t debut = i;
-        while (i < texte.size() && !est_blanc(texte[i]))
-            ++i;
-        if (i > debut)
-            resultat.emplace_back(texte, debut, i - debut);
-    }
-    return resultat;
-}
-
 } // namespace
 
 void FichierCommandes::envoyer(std::string_view mot) const

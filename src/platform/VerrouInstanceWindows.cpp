@@ -1,11 +1,12 @@
 // Windows: a named mutex decides; the pid file is only informative. The
 // application never opens, probes, signals or ends a process by the pid it
 // finds there: after a restart that pid may be any program of the user.
-// Not built yet: the Windows platform object is still to be written.
 #include "platform/VerrouInstance.h"
 
 #include "log/Journal.h"
+#include "platform/TexteWindows.h"
 
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace zeltra
@@ -25,7 +26,7 @@ std::optional<std::int64_t> VerrouInstance::instance_active()
 {
     if (mutex_ != nullptr)
         return std::nullopt;
-    const std::wstring nom(NOM_MUTEX.begin(), NOM_MUTEX.end());
+    const std::wstring nom = texte_windows::large(NOM_MUTEX);
     HANDLE mutex = ::CreateMutexW(nullptr, FALSE, nom.c_str());
     // Read at once: any later call may change it.
     const DWORD erreur = ::GetLastError();

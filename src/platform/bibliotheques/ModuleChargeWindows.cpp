@@ -1,5 +1,8 @@
 #include "platform/bibliotheques/ModuleCharge.h"
 
+#include "platform/TexteWindows.h"
+
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 namespace zeltra
@@ -12,7 +15,7 @@ ModuleCharge::ModuleCharge(std::string_view base, int version)
     // Searched beside the program first, where the installer puts them.
     poignee_ = reinterpret_cast<void*>(::LoadLibraryExA(fichier.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS));
     if (poignee_ == nullptr)
-        erreur_ = fichier + " : erreur " + std::to_string(::GetLastError());
+        erreur_ = fichier + " : " + texte_windows::message_systeme(::GetLastError());
 }
 
 ModuleCharge::ModuleCharge(const std::filesystem::path& chemin)
@@ -21,7 +24,7 @@ ModuleCharge::ModuleCharge(const std::filesystem::path& chemin)
     const DWORD options = chemin.has_parent_path() ? LOAD_WITH_ALTERED_SEARCH_PATH : LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
     poignee_ = reinterpret_cast<void*>(::LoadLibraryExW(chemin.c_str(), nullptr, options));
     if (poignee_ == nullptr)
-        erreur_ = chemin.string() + " : erreur " + std::to_string(::GetLastError());
+        erreur_ = texte_windows::utf8(chemin) + " : " + texte_windows::message_systeme(::GetLastError());
 }
 
 void* ModuleCharge::symbole(const char* nom) const

@@ -31,7 +31,7 @@ fs::path fichier_temporaire(std::string_view prefixe, std::string_view suffixe, 
 bool supprimer(const fs::path& chemin, int essais, double delai_s) noexcept
 {
     try {
-        const std::string description = "suppression de " + chemin.filename().string();
+        const std::string description = "suppression de " + fichiers_systeme::nom_fichier(chemin);
         essais = std::max(essais, 1);
         for (int essai = 1;; ++essai) {
             const std::error_code erreur = fichiers_systeme::retirer(chemin);
@@ -63,12 +63,14 @@ fs::path renommer(const fs::path& source, const fs::path& destination, int essai
         if (!erreur)
             return destination;
         if (!fichiers_systeme::erreur_passagere(erreur))
-            throw fs::filesystem_error("renommage de " + source.filename().string(), source, destination, erreur);
+            throw fs::filesystem_error("renommage de " + fichiers_systeme::nom_fichier(source), source, destination,
+                                       erreur);
         patienter(delai_s);
     }
     journal(JOURNAL_FICHIERS)
-        .warn("renommage de {} : abandon après {} essais ({})", source.filename().string(), essais, erreur.message());
-    throw fs::filesystem_error("renommage de " + source.filename().string(), source, destination, erreur);
+        .warn("renommage de {} : abandon après {} essais ({})", fichiers_systeme::nom_fichier(source), essais,
+              erreur.message());
+    throw fs::filesystem_error("renommage de " + fichiers_systeme::nom_fichier(source), source, destination, erreur);
 }
 
 } // namespace zeltra

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -45,6 +46,8 @@ bool fichier_absent(const std::error_code& erreur);
 std::error_code retirer(const std::filesystem::path& chemin);
 // Renames, replacing an existing destination.
 std::error_code deplacer(const std::filesystem::path& source, const std::filesystem::path& destination);
+// The file's name without its folder, as UTF-8 text for the log.
+std::string nom_fichier(const std::filesystem::path& chemin);
 // Creates `dossier`/`prefixe`<random>`suffixe` exclusively and closes it.
 std::filesystem::path creer_exclusif(const std::filesystem::path& dossier, std::string_view prefixe,
                                      std::string_view suffixe);

@@ -26,6 +26,11 @@ bool fichier_absent(const std::error_code& erreur)
     return erreur == std::errc::no_such_file_or_directory;
 }
 
+std::string nom_fichier(const fs::path& chemin)
+{
+    return chemin.filename().string();
+}
+
 std::error_code retirer(const fs::path& chemin)
 {
     // unlink never removes a folder, even an empty one (EISDIR on Linux).

@@ -3,6 +3,9 @@
 // access error that goes away by itself.
 #include "platform/fichiers/FichiersRobustes.h"
 
+#include "platform/TexteWindows.h"
+
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
 #include <random>
@@ -37,6 +40,11 @@ bool fichier_absent(const std::error_code& erreur)
     if (erreur.category() == std::system_category())
         return erreur.value() == ERROR_FILE_NOT_FOUND || erreur.value() == ERROR_PATH_NOT_FOUND;
     return erreur == std::errc::no_such_file_or_directory;
+}
+
+std::string nom_fichier(const fs::path& chemin)
+{
+    return texte_windows::utf8(chemin.filename());
 }
 
 std::error_code retirer(const fs::path& chemin)

@@ -5,6 +5,8 @@
 // Windows has no polite stop for a console-less child: terminating is killing.
 #include "platform/processus/ProcessusEnfant.h"
 
+#include "platform/TexteWindows.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -18,29 +20,13 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using texte_windows::large;
+using texte_windows::message_systeme;
 
-std::wstring large(std::string_view texte)
-{
-    if (texte.empty())
-        return {};
-    const int taille = ::MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0);
-    std::wstring resultat(static_cast<std::size_t>(taille), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), resultat.data(), taille);
-    return resultat;
-}
-
-std::string message_systeme(DWORD code)
-{
-    char* texte = nullptr;
-    const DWORD longueur =
-        ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                         nullptr, code, 0, reinterpret_cast<char*>(&texte), 0, nullptr);
-    std::string resultat = longueur > 0 ? std::string(texte, longueur) : "erreur " + std::to_string(code);
-    ::LocalFree(texte);
-    while (!resultat.empty() && (resultat.back() == '\n' || resultat.back() == '\r' || resultat.back() == ' '))
-        resultat.pop_back();
-    return resultat;
-}
+// The pipes are only peeked between waits: a buffer as large as a read lets
+// a child that writes a lot go on meanwhile instead of waiting for each
+// small default-sized buffer to be drained.
+constexpr DWORD TAILLE_TUBE = 1 << 16;
 
 [[noreturn]] void echec(DWORD code = ::GetLastError())
 {
@@ -160,7 +146,7 @@ ProcessusEnfant::ProcessusEnfant(std::vector<std::string> arguments, OptionsProc
     const std::array<DWORD, 2> standards{STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
     for (std::size_t i = 0; i < 2; ++i) {
         if (captures[i]) {
-            if (!::CreatePipe(&systeme_->tubes[i], &ecriture[i], &heritable, 0))
+            if (!::CreatePipe(&systeme_->tubes[i], &ecriture[i], &heritable, TAILLE_TUBE))
                 echec();
             // Only the child's end is inherited.
             ::SetHandleInformation(systeme_->tubes[i], HANDLE_FLAG_INHERIT, 0);

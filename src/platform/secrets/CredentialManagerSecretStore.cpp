@@ -1,5 +1,6 @@
 #include "platform/secrets/CredentialManagerSecretStore.h"
 
+#include "platform/TexteWindows.h"
 #include "platform/secrets/ErreurSecret.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -14,15 +15,7 @@ namespace zeltra
 namespace
 {
 
-std::wstring large(std::string_view texte)
-{
-    if (texte.empty())
-        return {};
-    const int taille = ::MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), nullptr, 0);
-    std::wstring resultat(static_cast<std::size_t>(taille), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, texte.data(), static_cast<int>(texte.size()), resultat.data(), taille);
-    return resultat;
-}
+using texte_windows::large;
 
 std::wstring cible(std::string_view prefixe, const std::string& nom)
 {
