@@ -8,8 +8,6 @@ namespace zeltra
 // Windows: folders under %APPDATA% and %LOCALAPPDATA% (the home directory
 // standing in for an unset or empty variable), start at login through the
 // user's `Run` registry value, and the language the installer recorded.
-// Declared so the interface stays shaped for it; its source is not written
-// yet, and the build refuses Windows until it is.
 class PlateformeWindows : public Plateforme
 {
 public:
