@@ -1,11 +1,9 @@
 #include "platform/FichierCommandes.h"
+#include "platform/processus/ProcessusEnfant.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -73,39 +71,21 @@ TEST(FichierCommandes, AucunMotPerduNiLuDeuxFoisSousEcrituresConcurrentes)
     RepertoireTemporaire etat;
     const FichierCommandes commandes(etat.chemin());
 
-    std::vector<pid_t> enfants;
-    for (int e = 0; e < EXPEDITEURS; ++e) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            int statut = 0;
-            try {
-                for (int m = 0; m < MOTS_PAR_EXPEDITEUR; ++m)
-                    zeltra::envoyer_commande(etat.chemin(), "e" + std::to_string(e) + "-" + std::to_string(m));
-            } catch (...) {
-                statut = 1;
-            }
-            ::_exit(statut);
-        }
-        enfants.push_back(pid);
-    }
+    // Real processes, each with its own handle on the file.
+    std::vector<zeltra::ProcessusEnfant> expediteurs;
+    for (int e = 0; e < EXPEDITEURS; ++e)
+        expediteurs.emplace_back(std::vector<std::string>{ZM_SONDE_COMMANDES, etat.chemin().string(), std::to_string(e),
+                                                          std::to_string(MOTS_PAR_EXPEDITEUR)});
 
     Mots lus;
     auto lire_tout = [&] {
         for (auto& mot : commandes.lire())
             lus.push_back(std::move(mot));
     };
-    std::size_t en_cours = enfants.size();
-    while (en_cours > 0) {
-        lire_tout();
-        for (auto& pid : enfants) {
-            int statut = 0;
-            if (pid > 0 && ::waitpid(pid, &statut, WNOHANG) == pid) {
-                EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
-                pid = 0;
-                --en_cours;
-            }
-        }
+    for (auto& expediteur : expediteurs) {
+        while (expediteur.en_cours())
+            lire_tout();
+        EXPECT_EQ(expediteur.statut(), 0);
     }
     lire_tout();
 

@@ -1,17 +1,18 @@
 // Plays a launch of the application against the single-instance lock of the
-// state directory given as argument: reports another instance ("actif
-// <pid>") and ends, or takes the lock ("pris") and holds it until its
-// standard input closes. Its name holds the application's, as a real
-// instance's command line does.
+// state directory given first: reports another instance ("actif <pid>") and
+// ends, or takes the lock ("pris") and holds it until its standard input
+// closes or, given a second argument, until that file exists. Its name holds
+// the application's, as a real instance's command line does.
 #include "platform/VerrouInstance.h"
 
-#include <unistd.h>
-
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
         return 2;
     zeltra::VerrouInstance verrou(argv[1]);
     if (const auto autre = verrou.instance_active()) {
@@ -21,8 +22,12 @@ int main(int argc, char** argv)
     verrou.prendre();
     std::printf("pris\n");
     std::fflush(stdout);
-    char octet = 0;
-    while (::read(STDIN_FILENO, &octet, 1) > 0) {
+    if (argc == 3) {
+        while (!std::filesystem::exists(argv[2]))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } else {
+        while (std::getchar() != EOF) {
+        }
     }
     return 0;
 }
