@@ -23,9 +23,16 @@ version_debian() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | awk '/^Version:/ { print $2 }' | sort -V | tail -n1
 }
 
+# A library whose build below changed carries a revision in its stamp, so
+# that it is built again.
+declare -A REVISIONS=([sqlite3]=2)
+version_tampon() {
+  echo "$(version_debian "$1")${REVISIONS[$1]:+ r${REVISIONS[$1]}}"
+}
+
 # fait PAQUET: true when the stamp of PAQUET names the version at hand.
 fait() {
-  [ -f "$deps/.versions/$1" ] && [ "$(cat "$deps/.versions/$1")" = "$(version_debian "$1")" ]
+  [ -f "$deps/.versions/$1" ] && [ "$(cat "$deps/.versions/$1")" = "$(version_tampon "$1")" ]
 }
 
 # source PAQUET: unpacks its Debian source under the work folder, prints its path.
@@ -52,7 +59,7 @@ cmake_statique() {
 }
 
 tamponner() {
-  version_debian "$1" >"$deps/.versions/$1"
+  version_tampon "$1" >"$deps/.versions/$1"
   echo "deps: $1 $(cat "$deps/.versions/$1")"
 }
 
@@ -64,7 +71,7 @@ construire_sqlite3() {
   (cd "$source" && ./configure --disable-tcl >/dev/null && make -s sqlite3.c >/dev/null 2>&1) ||
     { echo "sqlite3: amalgamation failed" >&2; return 1; }
   local options=(-O2 -DSQLITE_ENABLE_COLUMN_METADATA=1 -DSQLITE_ENABLE_FTS5=1
-    -DSQLITE_ENABLE_JSON1=1 -DSQLITE_ENABLE_RTREE=1 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION=1)
+    -DSQLITE_ENABLE_JSON1=1 -DSQLITE_ENABLE_RTREE=1 -DSQLITE_THREADSAFE=1)
   ${triplet}-gcc-posix "${options[@]}" -c "$source/sqlite3.c" -o "$travail/sqlite3.o"
   rm -f "$deps/lib/libsqlite3.a"
   mkdir -p "$deps/include" "$deps/lib/pkgconfig"
