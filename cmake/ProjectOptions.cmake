@@ -40,3 +40,10 @@ if(NOT MSVC)
   target_compile_options(zm_options INTERFACE -ffunction-sections -fdata-sections)
   target_link_options(zm_options INTERFACE -Wl,--gc-sections)
 endif()
+
+# mingw's runtime (libstdc++, libgcc, winpthread) linked into every program
+# of a build without Qt: nothing to ship beside the command line and the
+# tests. Qt's DLLs bring that runtime shared, so a build with them keeps it so.
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT ZM_GUI)
+  target_link_options(zm_options INTERFACE -static)
+endif()

@@ -12,9 +12,15 @@ function(zm_add_test name)
   if(TARGET zm_services)
     add_dependencies(${name} zm_services)
   endif()
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "ZM_TEST_BINARY=$<TARGET_FILE:${name}>" ${ARG_PROPERTIES})
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    # Under an emulator every process start is costly: one run per executable.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ZM_TEST_BINARY=$<TARGET_FILE:${name}>" ${ARG_PROPERTIES})
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "ZM_TEST_BINARY=$<TARGET_FILE:${name}>" ${ARG_PROPERTIES})
+  endif()
 endfunction()
 
 # For tests whose program lists the sound devices: leaks are unwound in full,

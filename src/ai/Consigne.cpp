@@ -1,9 +1,13 @@
 #include "ai/Consigne.h"
 
+#include "core/record/HeureSysteme.h"
+
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace zeltra
 {
@@ -47,15 +51,15 @@ std::string consigne(Instant maintenant)
     std::string date = "01/01/1970 00:00";
     std::string zone = "local";
     std::string decalage = "+00:00";
-    if (localtime_r(&secondes, &local) != nullptr) {
+    if (heure_systeme::locale(secondes, local)) {
         jour = JOURS[static_cast<std::size_t>((local.tm_wday + 6) % 7)];
         std::array<char, 64> tampon{};
         std::snprintf(tampon.data(), tampon.size(), "%02d/%02d/%04d %02d:%02d", local.tm_mday, local.tm_mon + 1,
                       local.tm_year + 1900, local.tm_hour, local.tm_min);
         date = tampon.data();
-        if (local.tm_zone != nullptr && *local.tm_zone != '\0')
-            zone = local.tm_zone;
-        const long minutes = local.tm_gmtoff / 60;
+        if (auto nom = heure_systeme::zone(secondes); !nom.empty())
+            zone = std::move(nom);
+        const long minutes = static_cast<long>(heure_systeme::decalage(secondes).count() / 60);
         const long absolu = minutes < 0 ? -minutes : minutes;
         std::snprintf(tampon.data(), tampon.size(), "%c%02ld:%02ld", minutes < 0 ? '-' : '+', absolu / 60, absolu % 60);
         decalage = tampon.data();

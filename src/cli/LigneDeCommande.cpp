@@ -45,6 +45,9 @@ LigneDeCommande::LigneDeCommande(std::ostream& sortie, std::ostream& erreurs, Ho
 int LigneDeCommande::executer(int argc, const char* const* argv) const
 {
     CLI::App app{std::string{NOM_PRODUIT} + ' ' + VERSION, ID_PRODUIT};
+    // CLI11 reads "/x" as an option on Windows; here it is always a path.
+    // Set before the sub-commands, which inherit it.
+    app.allow_windows_style_options(false);
     app.require_subcommand(0, 1);
     // In the order the help lists them.
     auto run = std::make_unique<CommandeRun>(app);

@@ -1,9 +1,13 @@
-// Windows side of what the log needs from the system. Not built yet: the
-// Windows platform object is still to be written.
+// Windows side of what the log needs from the system. Built with the
+// mingw-w64 GCC: type names come mangled as on Linux.
 #include "log/SystemeJournal.h"
 
 #include <windows.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace zeltra::systeme_journal
@@ -25,22 +29,43 @@ std::string utf8(const std::wstring& texte)
 
 const DWORD fil_initial = ::GetCurrentThreadId();
 
+std::string demeler(const char* nom)
+{
+    int statut = 0;
+    const std::unique_ptr<char, decltype(&std::free)> lisible(abi::__cxa_demangle(nom, nullptr, nullptr, &statut),
+                                                              &std::free);
+    return statut == 0 && lisible ? std::string(lisible.get()) : std::string(nom);
+}
+
+// Thread descriptions came with Windows 10 1607; the mingw headers do not
+// declare them, so they are looked up in kernel32 and simply absent before.
+using LireDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+using EcrireDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+
+template <typename Fonction> Fonction fonction_kernel32(const char* nom)
+{
+    const HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
+    if (kernel32 == nullptr)
+        return nullptr;
+    return reinterpret_cast<Fonction>(reinterpret_cast<void*>(::GetProcAddress(kernel32, nom)));
+}
+
 } // namespace
 
 std::string nom_type(const std::type_info& type)
 {
-    // MSVC's names are already readable ("class std::runtime_error").
-    return type.name();
+    return demeler(type.name());
 }
 
 std::string type_echec_courant()
 {
-    return "exception inconnue";
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    return type != nullptr ? demeler(type->name()) : std::string("exception inconnue");
 }
 
 std::string runtime()
 {
-    return "C++ (MSVC " + std::to_string(_MSC_FULL_VER) + ")";
+    return "C++ (GCC " __VERSION__ ", mingw-w64 " __MINGW64_VERSION_STR ")";
 }
 
 std::string systeme()
@@ -73,8 +98,9 @@ bool fil_principal()
 
 std::string nom_fil()
 {
+    static const auto lire = fonction_kernel32<LireDescription>("GetThreadDescription");
     PWSTR nom = nullptr;
-    if (FAILED(::GetThreadDescription(::GetCurrentThread(), &nom)) || nom == nullptr)
+    if (lire == nullptr || FAILED(lire(::GetCurrentThread(), &nom)) || nom == nullptr)
         return "?";
     std::string resultat = utf8(nom);
     ::LocalFree(nom);
@@ -83,8 +109,11 @@ std::string nom_fil()
 
 void nommer_fil(std::string_view nom)
 {
+    static const auto ecrire = fonction_kernel32<EcrireDescription>("SetThreadDescription");
+    if (ecrire == nullptr)
+        return;
     const std::wstring large(nom.begin(), nom.end());
-    ::SetThreadDescription(::GetCurrentThread(), large.c_str());
+    ecrire(::GetCurrentThread(), large.c_str());
 }
 
 } // namespace zeltra::systeme_journal

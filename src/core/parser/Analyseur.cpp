@@ -5,6 +5,7 @@
 #include "core/parser/Motifs.h"
 #include "core/parser/Possibles.h"
 #include "core/parser/Repli.h"
+#include "core/record/HeureSysteme.h"
 #include "core/texte/TexteUtf8.h"
 
 #include <cstdint>
@@ -38,10 +39,7 @@ std::string_view en_utf8_valide(std::string_view texte, std::string& copie)
 chr::seconds decalage_systeme(Instant now)
 {
     const auto secondes = static_cast<std::time_t>(chr::floor<chr::seconds>(now).time_since_epoch().count());
-    std::tm local{};
-    if (localtime_r(&secondes, &local) == nullptr)
-        return 0s;
-    return chr::seconds{local.tm_gmtoff};
+    return heure_systeme::decalage(secondes);
 }
 
 // Cheap test before the patterns that need a digit.

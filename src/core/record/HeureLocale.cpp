@@ -1,5 +1,7 @@
 #include "core/record/HeureLocale.h"
 
+#include "core/record/HeureSysteme.h"
+
 #include <ctime>
 
 namespace zeltra
@@ -10,11 +12,7 @@ DateHeureLocale en_heure_locale(Instant moment)
     const auto secondes = std::chrono::floor<std::chrono::seconds>(moment);
     const std::time_t t = secondes.time_since_epoch().count();
     std::tm tm{};
-#ifdef _WIN32
-    ::localtime_s(&tm, &t);
-#else
-    ::localtime_r(&t, &tm);
-#endif
+    heure_systeme::locale(t, tm);
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 

@@ -1,10 +1,9 @@
 #include "core/store/VeilleStockage.h"
 
+#include "core/fichiers/IdentiteFichier.h"
 #include "core/store/OuvertureBase.h"
 
 #include <SQLiteCpp/Statement.h>
-
-#include <sys/stat.h>
 
 namespace zeltra
 {
@@ -12,23 +11,8 @@ namespace zeltra
 struct VeilleStockage::Connexion {
     SQLite::Database base;
     // The file it opened: a store replaced under the same name is another file.
-    dev_t appareil;
-    ino_t noeud;
+    IdentiteFichier identite;
 };
-
-namespace
-{
-
-std::optional<std::pair<dev_t, ino_t>> identite(const std::filesystem::path& chemin)
-{
-    struct stat infos {
-    };
-    if (::stat(chemin.c_str(), &infos) != 0)
-        return std::nullopt;
-    return std::pair{infos.st_dev, infos.st_ino};
-}
-
-} // namespace
 
 VeilleStockage::VeilleStockage(const Storage& storage) : chemin_(storage.chemin())
 {
@@ -43,11 +27,11 @@ void VeilleStockage::ouvrir()
 {
     connexion_.reset();
     version_.reset();
-    const auto avant = identite(chemin_);
+    const auto avant = identite_fichier(chemin_);
     if (!avant)
         return;
     try {
-        connexion_ = std::make_unique<Connexion>(Connexion{ouvrir_base(chemin_, false), avant->first, avant->second});
+        connexion_ = std::make_unique<Connexion>(Connexion{ouvrir_base(chemin_, false), *avant});
     } catch (const SQLite::Exception&) {
         // Tried again at the next call; the readers report the failure themselves.
     }
@@ -57,8 +41,8 @@ bool VeilleStockage::a_change()
 {
     if (chemin_ == ":memory:")
         return true;
-    const auto actuelle = identite(chemin_);
-    if (!connexion_ || !actuelle || actuelle->first != connexion_->appareil || actuelle->second != connexion_->noeud)
+    const auto actuelle = identite_fichier(chemin_);
+    if (!connexion_ || !actuelle || *actuelle != connexion_->identite)
         ouvrir();
     if (!connexion_)
         return true;
