@@ -13,13 +13,10 @@ CommandeExport::CommandeExport(CLI::App& parent) : Commande(parent, "export", "e
 
 int CommandeExport::executer(Contexte& c) const
 {
-    // Made whole from the current folder first: on Windows a path starting
-    // with "/" is on the current drive, which not every layer below knows.
-    const auto fichier = std::filesystem::absolute(chemin_);
-    if (std::filesystem::is_directory(fichier))
+    if (std::filesystem::is_directory(chemin_))
         throw ErreurZeltra("export impossible : " + chemin_.string() + " est un dossier");
     try {
-        c.store->exporter_fichier(fichier);
+        c.store->exporter_fichier(chemin_);
     } catch (const std::filesystem::filesystem_error& e) {
         throw ErreurZeltra("export impossible vers " + chemin_.string() + " : " + e.code().message());
     }

@@ -19,12 +19,9 @@ int CommandeImport::executer(Contexte& c) const
     const auto echec = [this](const std::string& raison) {
         return ErreurZeltra("import impossible de " + chemin_.string() + " : " + raison);
     };
-    // Made whole from the current folder first: on Windows a path starting
-    // with "/" is on the current drive, which not every layer below knows.
-    const auto fichier = std::filesystem::absolute(chemin_);
-    if (std::filesystem::is_directory(fichier))
+    if (std::filesystem::is_directory(chemin_))
         throw echec("c'est un dossier");
-    std::ifstream flux(fichier, std::ios::binary);
+    std::ifstream flux(chemin_, std::ios::binary);
     if (!flux)
         throw echec("fichier illisible");
     nlohmann::ordered_json document;
