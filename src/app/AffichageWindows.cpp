@@ -1,0 +1,13 @@
+// Windows: an interactive session always has its desktop, and Qt's Windows
+// platform does not abort without one; nothing to check before it starts.
+#include "app/Affichage.h"
+
+namespace zeltra
+{
+
+std::optional<std::string> affichage_injoignable(int, char**)
+{
+    return std::nullopt;
+}
+
+} // namespace zeltra
