@@ -2,15 +2,18 @@
 
 #include <QTest>
 
-#include <cstdlib>
-
 namespace zeltra::test
 {
 
 QApplication& application_qt()
 {
     static QApplication* application = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        // A test names its own platform in ZM_QT_QPA_PLATFORM: wine hands a
+        // program no QT_ variable of the caller's.
+        if (qEnvironmentVariableIsSet("ZM_QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", qgetenv("ZM_QT_QPA_PLATFORM"));
+        else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
         static int argc = 1;
         static char nom[] = "zm-test-ui";
         static char* argv[] = {nom, nullptr};

@@ -8,8 +8,9 @@
 namespace zeltra::test
 {
 
-// The one QApplication of a test process, made on first use. Without a
-// platform chosen by the environment it draws offscreen.
+// The one QApplication of a test process, made on first use, on the
+// platform ZM_QT_QPA_PLATFORM or else QT_QPA_PLATFORM names; without
+// either it draws offscreen.
 QApplication& application_qt();
 
 // Runs the event loop for that long (timers, deferred deletes, painting).
