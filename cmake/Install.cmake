@@ -16,8 +16,10 @@ foreach(taille 16 24 32 48 64 128 256 512)
 endforeach()
 
 # The services module goes where the programs look for it from their own
-# place (<prefix>/<libdir>/zeltra-memo, beside libvosk).
-if(TARGET zm_services)
+# place (<prefix>/<libdir>/zeltra-memo, beside libvosk; beside them on Windows).
+if(TARGET zm_services AND WIN32)
+  install(TARGETS zm_services LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+elseif(TARGET zm_services)
   install(TARGETS zm_services LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/${PROJECT_NAME})
 endif()
 
@@ -48,4 +50,9 @@ endif()
 set(zm_completion_zsh ${PROJECT_SOURCE_DIR}/share/completion/_zeltra-memo)
 if(EXISTS ${zm_completion_zsh})
   install(FILES ${zm_completion_zsh} DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+endif()
+
+# Windows: the runtime beside the programs, their icon, the windowed note.
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/packaging/windows/Deploiement.cmake)
 endif()
