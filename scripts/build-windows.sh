@@ -21,6 +21,11 @@ installateur=$construction/zeltra-memo-$version-windows-x64.exe
 debut=$SECONDS
 
 etape() { echo "== $*"; }
+# Debian keeps wine64 out of PATH; the toolchain file looks for it there to
+# run the tests.
+if ! command -v wine64 >/dev/null && [[ -x /usr/lib/wine/wine64 ]]; then
+  export PATH=/usr/lib/wine:$PATH
+fi
 
 etape "Debian packages"
 "$racine/scripts/windows/paquets.sh"
