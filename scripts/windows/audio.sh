@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The sound libraries dictation opens at run time on Windows, built as DLLs
+# from Debian's own sources with the mingw-w64 posix compilers: PortAudio
+# with its MME and WASAPI host APIs (libportaudio-2.dll) and libsndfile
+# without its outside codecs, as dictation only writes WAV
+# (libsndfile-1.dll). Installed into <cache>/deps/bin, where the build and
+# the installer take them; a library whose stamp names the same Debian
+# version is left alone.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/../.." && pwd)
+cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
+deps=$cache/deps
+chaine=$racine/cmake/windows/mingw-w64-posix.cmake
+triplet=x86_64-w64-mingw32
+coeurs=$(nproc)
+
+version_source() {
+  apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -V | tail -n1
+}
+# Stamps of their own: dependances.sh installs the headers of both under the
+# package's name.
+tampon() { echo "$deps/.versions/$1-dll"; }
+a_jour() { [ -f "$(tampon "$1")" ] && [ "$(cat "$(tampon "$1")")" = "$2" ]; }
+
+declare -A versions
+a_faire=()
+for paquet in portaudio19 libsndfile; do
+  versions[$paquet]=$(version_source "$paquet")
+  if [ -z "${versions[$paquet]}" ]; then
+    echo "audio.sh: no Debian source for $paquet (is deb-src enabled? run paquets.sh)" >&2
+    exit 1
+  fi
+  a_jour "$paquet" "${versions[$paquet]}" || a_faire+=("$paquet")
+done
+[ ${#a_faire[@]} -eq 0 ] && exit 0
+
+mkdir -p "$cache"
+travail=$(mktemp -d "$cache/audio-travail.XXXXXX")
+trap 'rm -rf "$travail"' EXIT
+mkdir -p "$travail/bin"
+
+source_de() {
+  (cd "$travail" && apt-get source -qq "$1=${versions[$1]}" >/dev/null 2>&1 || apt-get source -qq "$1" >/dev/null)
+  find "$travail" -maxdepth 1 -type d -name "$1-*" | head -n1
+}
+
+construire_portaudio19() {
+  local source
+  source=$(source_de portaudio19)
+  # Its CMake build leaves WASAPI to Visual Studio; its autotools build
+  # takes it once the WASAPI source reads mingw-w64's own headers (named in
+  # lower case, the friendly-name key from its devpkey header) rather than
+  # the stale copies it carries.
+  local wasapi=$source/src/hostapi/wasapi/pa_win_wasapi.c
+  sed -i -e 's|^#if defined(_MSC_VER) && (_MSC_VER >= 1400)$|#if (defined(_MSC_VER) \&\& (_MSC_VER >= 1400)) \|\| defined(__MINGW64__)|' \
+    -e 's|#include <Avrt.h>|#include <avrt.h>|' -e 's|#include <Audioclient.h>|#include <audioclient.h>|' \
+    -e 's|^\t#include <functiondiscoverykeys.h>$|\t#include <functiondiscoverykeys_devpkey.h>\n\t#include <functiondiscoverykeys.h>|' \
+    "$wasapi"
+  grep -q 'functiondiscoverykeys_devpkey' "$wasapi"
+  rm -rf "$source/src/hostapi/wasapi/mingw-include"
+  (cd "$source" &&
+    CC="ccache $triplet-gcc-posix" ./configure --host="$triplet" \
+      --with-winapi=wmme,wasapi --enable-shared --disable-static &&
+    make -j"$coeurs")
+  install -m 755 "$source/lib/.libs/libportaudio-2.dll" "$travail/bin/"
+}
+
+construire_libsndfile() {
+  local source
+  source=$(source_de libsndfile)
+  cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$chaine" -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER_LAUNCHER=ccache \
+    -S "$source" -B "$travail/libsndfile-construction" -DBUILD_SHARED_LIBS=ON -DENABLE_EXTERNAL_LIBS=OFF \
+    -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DBUILD_REGTEST=OFF \
+    -DENABLE_CPACK=OFF -DCMAKE_SHARED_LINKER_FLAGS=-static-libgcc
+  cmake --build "$travail/libsndfile-construction" -j"$coeurs" --target sndfile
+  # Named as the loader asks for it, after its ABI version, as its usual
+  # MinGW builds are.
+  install -m 755 "$travail/libsndfile-construction/libsndfile.dll" "$travail/bin/libsndfile-1.dll"
+}
+
+journal() { echo "$travail/$1.log"; }
+for paquet in "${a_faire[@]}"; do
+  echo "audio.sh: $paquet ${versions[$paquet]}"
+  # In the background so that `set -e` still holds inside the function.
+  "construire_$paquet" >"$(journal "$paquet")" 2>&1 &
+  if ! wait $!; then
+    echo "audio.sh: $paquet failed; the end of its log:" >&2
+    tail -n 40 "$(journal "$paquet")" >&2
+    exit 1
+  fi
+done
+
+mkdir -p "$deps/bin" "$deps/.versions"
+cp -a "$travail/bin/." "$deps/bin/"
+for paquet in "${a_faire[@]}"; do
+  echo "${versions[$paquet]}" >"$(tampon "$paquet")"
+done
