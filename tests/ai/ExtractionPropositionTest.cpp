@@ -1,5 +1,6 @@
 #include "ai/ExtractionProposition.h"
 #include "ai/Consigne.h"
+#include "support/Environnement.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +66,7 @@ TEST(Consigne, FilledWithTheLocalDayTimeZoneAndOffset)
     const char* ancien = std::getenv("TZ");
     const std::string sauve = ancien != nullptr ? ancien : "";
     // 09:05 on Tuesday 8 September 2026 at +05:30.
-    ::setenv("TZ", "IST-5:30", 1);
-    ::tzset();
+    zeltra::test::fixer_fuseau("IST-5:30");
     const auto moment = depuis_iso("2026-09-08T03:35:00Z").value();
     const std::string texte = consigne(moment);
     EXPECT_NE(texte.find("Nous sommes mardi 08/09/2026 09:05 (fuseau de l'utilisateur : IST, décalage +05:30)."),
@@ -80,15 +80,14 @@ TEST(Consigne, FilledWithTheLocalDayTimeZoneAndOffset)
     EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 13);
 
     // A Sunday, west of UTC.
-    ::setenv("TZ", "EST5", 1);
-    ::tzset();
+    zeltra::test::fixer_fuseau("EST5");
     EXPECT_NE(consigne(depuis_iso("2026-09-13T15:00:00Z").value())
                   .find("dimanche 13/09/2026 10:00 (fuseau de "
                         "l'utilisateur : EST, décalage -05:00)"),
               std::string::npos);
     if (ancien != nullptr)
-        ::setenv("TZ", sauve.c_str(), 1);
+        zeltra::test::definir_variable("TZ", sauve.c_str());
     else
-        ::unsetenv("TZ");
+        zeltra::test::retirer_variable("TZ");
     ::tzset();
 }

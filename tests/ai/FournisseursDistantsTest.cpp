@@ -7,6 +7,7 @@
 #include "ai/IAEnCascade.h"
 #include "ai/IAInjoignable.h"
 #include "i18n/Traduction.h"
+#include "support/Environnement.h"
 #include "support/ServeurHttpFactice.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ protected:
     {
         definir_langue("en");
         // The fake server is on the loopback: never through a proxy of the machine.
-        ::setenv("no_proxy", "127.0.0.1", 1);
+        zeltra::test::definir_variable("no_proxy", "127.0.0.1");
     }
     Serveur serveur;
 };

@@ -3,6 +3,7 @@
 #include "branding/Navigateur.h"
 #include "branding/Marque.h"
 
+#include "support/Environnement.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -30,6 +31,8 @@ class NavigateurTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (test::SOUS_WINDOWS)
+            GTEST_SKIP() << "the opener here is xdg-open; Windows opens pages through its shell";
         const auto script = dossier_ / "xdg-open";
         std::ofstream(script) << "#!/bin/sh\n"
                                  "d='"
@@ -45,15 +48,17 @@ protected:
                                  "mv \"$f\" \"$d/appel\"\n";
         fs::permissions(script, fs::perms::owner_all);
         chemin_ = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-        ::setenv("PATH", (dossier_.chemin().string() + ":" + chemin_).c_str(), 1);
+        zeltra::test::definir_variable("PATH", (dossier_.chemin().string() + ":" + chemin_).c_str());
         repertoire_ = fs::current_path();
         fs::current_path(dossier_.chemin());
     }
 
     void TearDown() override
     {
+        if (test::SOUS_WINDOWS)
+            return;
         fs::current_path(repertoire_);
-        ::setenv("PATH", chemin_.c_str(), 1);
+        zeltra::test::definir_variable("PATH", chemin_.c_str());
     }
 
     // Lets the fake opener go on, then gives what it recorded.
@@ -123,7 +128,7 @@ TEST_F(NavigateurTest, RendFauxQuandAucunOuvreurNeDemarre)
 {
     const auto vide = dossier_ / "vide";
     fs::create_directories(vide);
-    ::setenv("PATH", vide.c_str(), 1);
+    zeltra::test::definir_variable("PATH", vide.c_str());
     EXPECT_FALSE(ouvrir(PUBLISHER_URL));
 }
 

@@ -2,6 +2,7 @@
 // for every test, with a fixed clock and time zone.
 #include "cli/LigneDeCommande.h"
 #include "core/store/Storage.h"
+#include "support/Environnement.h"
 #include "support/HorlogeTest.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
@@ -30,11 +31,8 @@ class LigneDeCommandeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ::setenv("HOME", (dossier / "home").c_str(), 1);
-        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
-            ::unsetenv(variable);
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
+        dossiers = test::isoler_dossiers(dossier / "home");
+        test::fixer_fuseau("UTC");
     }
 
     Resultat lancer(std::vector<std::string> arguments)
@@ -49,11 +47,12 @@ protected:
         return {statut, sortie.str(), erreurs.str()};
     }
 
-    fs::path donnees() const { return dossier / "home/.local/share/zeltra-memo"; }
+    fs::path donnees() const { return dossiers.donnees; }
     fs::path base() const { return donnees() / "pinola.sqlite3"; }
 
     test::RepertoireTemporaire dossier;
     test::HorlogeTest horloge{"2025-01-15T13:00:00Z"};
+    test::DossiersProgramme dossiers;
 };
 
 } // namespace
@@ -196,7 +195,7 @@ TEST_F(LigneDeCommandeTest, MalformedCommandLinesDoNothing)
 TEST_F(LigneDeCommandeTest, UnreadableDatabaseGivesFiveLinesAndStatusFour)
 {
     fs::create_directories(donnees());
-    std::ofstream(base()) << "pas une base de données\n";
+    std::ofstream(base(), std::ios::binary) << "pas une base de données\n";
     const std::string attendu = "Le fichier de données de Zeltra Memo n'est pas lisible :\n  " + base().string() +
                                 "\nIl est peut-être abîmé (coupure de courant, disque plein, copie interrompue).\n"
                                 "Rien n'a été supprimé. Pour repartir sur une base neuve en gardant l'ancienne,\n"
@@ -211,9 +210,9 @@ TEST_F(LigneDeCommandeTest, UnreadableDatabaseGivesFiveLinesAndStatusFour)
     EXPECT_EQ(lancer({"version"}).sortie, "Zeltra Memo 0.5.1\n");
     const auto chemins = lancer({"chemins"});
     EXPECT_EQ(chemins.statut, 0);
-    EXPECT_EQ(chemins.sortie, "config   : " + (dossier / "home/.config/zeltra-memo/config.json").string() +
-                                  "\ndonnées  : " + base().string() + "\njournal  : " +
-                                  (dossier / "home/.local/state/zeltra-memo/logs/zeltra-memo.log").string() + "\n");
+    EXPECT_EQ(chemins.sortie, "config   : " + (dossiers.config / "config.json").string() +
+                                  "\ndonnées  : " + base().string() +
+                                  "\njournal  : " + (dossiers.journal / "zeltra-memo.log").string() + "\n");
 }
 
 TEST_F(LigneDeCommandeTest, ExportImportAndBackup)
@@ -229,12 +228,30 @@ TEST_F(LigneDeCommandeTest, ExportImportAndBackup)
     const auto umask_avant = ::umask(022);
     const auto sauvegarde = lancer({"sauvegarde"});
     ::umask(umask_avant);
-    const auto copie = donnees() / "backups/pinola-20250115-130000.sqlite3";
+    const auto copie = donnees() / "backups" / "pinola-20250115-130000.sqlite3";
     EXPECT_EQ(sauvegarde.sortie, "sauvegarde : " + copie.string() + "\n");
-    EXPECT_EQ(fs::status(copie.parent_path()).permissions(), fs::perms::owner_all);
+    if (!test::SOUS_WINDOWS) { // no POSIX modes there
+        EXPECT_EQ(fs::status(copie.parent_path()).permissions(), fs::perms::owner_all);
+    }
     EXPECT_EQ(lancer({"sauvegarde"}).statut, 0); // same second: the copy is replaced
     EXPECT_EQ(std::distance(fs::directory_iterator(copie.parent_path()), fs::directory_iterator{}), 1);
     EXPECT_EQ(Storage{copie}.lister().size(), 2u);
+}
+
+TEST_F(LigneDeCommandeTest, PathsStartingWithASlashAreFilesNotOptions)
+{
+    // Option parsers on Windows take "/x" for an option. The file is in the
+    // current folder's tree, so that "/x" names it on Windows (x at the root
+    // of the current drive), under wine (a Unix path) and on POSIX alike.
+    lancer({"note", "acheter du pain"});
+    const auto fichier = fs::current_path() / ("barre-" + dossier.chemin().filename().string() + ".json");
+    const std::string avec_barre = "/" + fichier.relative_path().generic_string();
+    const auto exporte = lancer({"export", avec_barre});
+    const auto importe = lancer({"import", avec_barre});
+    const bool ecrit = fs::remove(fichier);
+    EXPECT_EQ(exporte.statut, 0) << exporte.erreurs;
+    EXPECT_TRUE(ecrit);
+    EXPECT_EQ(importe.sortie, "importés : 1\n") << importe.erreurs;
 }
 
 TEST_F(LigneDeCommandeTest, BadImportFilesAreReportedAndKeepWhatCameBefore)
@@ -278,7 +295,7 @@ TEST_F(LigneDeCommandeTest, DesktopRequestsGoToTheCommandFile)
 {
     EXPECT_EQ(lancer({"afficher"}).sortie, "demande envoyée\n");
     EXPECT_EQ(lancer({"masquer"}).sortie, "demande envoyée\n");
-    EXPECT_EQ(test::lire_fichier(dossier / "home/.local/state/zeltra-memo/commandes"), "afficher\nmasquer\n");
+    EXPECT_EQ(test::lire_fichier(dossiers.etat / "commandes"), "afficher\nmasquer\n");
 
     const auto run = lancer({});
     EXPECT_EQ(run.statut, 1);
@@ -290,21 +307,27 @@ TEST_F(LigneDeCommandeTest, AutostartSwitchesAndReports)
     EXPECT_EQ(lancer({"autostart", "etat"}).sortie, "démarrage automatique : désactivé\n");
     EXPECT_EQ(lancer({"autostart", "on"}).sortie, "démarrage automatique : activé\n");
     EXPECT_EQ(lancer({"autostart", "on"}).sortie, "démarrage automatique : activé\n");
-    EXPECT_TRUE(fs::exists(dossier / "home/.config/autostart/zeltra-memo.desktop"));
+    if (!test::SOUS_WINDOWS) { // the registry's Run key there
+        EXPECT_TRUE(fs::exists(dossier / "home/.config/autostart/zeltra-memo.desktop"));
+    }
     EXPECT_EQ(lancer({"autostart", "etat"}).sortie, "démarrage automatique : activé\n");
     EXPECT_EQ(lancer({"autostart", "off"}).sortie, "démarrage automatique : désactivé\n");
 }
 
 TEST_F(LigneDeCommandeTest, LiensFollowTheConfiguredOrSystemLanguage)
 {
-    ::setenv("LANGUAGE", "es_ES.UTF-8", 1);
-    ::setenv("LANG", "es_ES.UTF-8", 1);
-    EXPECT_EQ(lancer({"liens"}).sortie,
-              "ZELTRA-TECH: https://www.zeltra-tech.com/\nZeltra Memo (es): https://www.zeltra-tech.com/memo/es/\n");
-    fs::create_directories(dossier / "home/.config/zeltra-memo");
-    std::ofstream(dossier / "home/.config/zeltra-memo/config.json") << R"({"langue": "fr"})";
+    // Windows takes the system language from its own settings, not from these.
+    if (!test::SOUS_WINDOWS) {
+        test::definir_variable("LANGUAGE", "es_ES.UTF-8");
+        test::definir_variable("LANG", "es_ES.UTF-8");
+        EXPECT_EQ(
+            lancer({"liens"}).sortie,
+            "ZELTRA-TECH: https://www.zeltra-tech.com/\nZeltra Memo (es): https://www.zeltra-tech.com/memo/es/\n");
+    }
+    fs::create_directories(dossiers.config);
+    std::ofstream(dossiers.config / "config.json") << R"({"langue": "fr"})";
     EXPECT_EQ(lancer({"liens"}).sortie,
               "ZELTRA-TECH: https://www.zeltra-tech.com/\nZeltra Memo (fr): https://www.zeltra-tech.com/memo/\n");
-    ::unsetenv("LANGUAGE");
-    ::unsetenv("LANG");
+    test::retirer_variable("LANGUAGE");
+    test::retirer_variable("LANG");
 }

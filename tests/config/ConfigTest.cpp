@@ -1,11 +1,9 @@
 #include "config/Config.h"
+#include "config/SauvegardeRatee.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <functional>
@@ -20,6 +18,7 @@ using Json = nlohmann::ordered_json;
 using zeltra::Config;
 using zeltra::test::lire_fichier;
 using zeltra::test::RepertoireTemporaire;
+using zeltra::test::SauvegardeRatee;
 
 void ecrire(const fs::path& fichier, const std::string& texte)
 {
@@ -199,73 +198,11 @@ TEST(Config, UnCheminIllisibleDonneLesDefauts)
     EXPECT_EQ(Config::charger(tmp / "config.json").donnees(), Config::DEFAUTS());
 }
 
-// A save that fails must leave the previous file whole and no config.tmp.
-class SauvegardeRatee : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ecrire(chemin_, R"({"langue": "fr"})");
-        config_.donnees()["langue"] = "es";
-    }
-
-    void verifier_echec()
-    {
-        EXPECT_THROW(config_.sauver(), fs::filesystem_error);
-        EXPECT_EQ(lire_fichier(chemin_), R"({"langue": "fr"})");
-    }
-
-    RepertoireTemporaire tmp_;
-    const fs::path chemin_ = tmp_ / "config.json";
-    const fs::path temporaire_ = tmp_ / "config.tmp";
-    Config config_ = Config::charger(chemin_);
-};
-
-TEST_F(SauvegardeRatee, DisquePlein)
-{
-    fs::create_symlink("/dev/full", temporaire_);
-    verifier_echec();
-    EXPECT_FALSE(fs::exists(fs::symlink_status(temporaire_)));
-}
-
 TEST_F(SauvegardeRatee, TemporaireOccupeParUnDossier)
 {
     fs::create_directory(temporaire_);
     verifier_echec();
     EXPECT_TRUE(fs::is_directory(temporaire_)) << "someone else's directory must not be removed";
-}
-
-TEST_F(SauvegardeRatee, DossierEnLectureSeule)
-{
-    // Root writes anywhere: the save then runs in a child that gave its
-    // rights up to an ordinary user owning the directory.
-    constexpr uid_t ORDINAIRE = 65534;
-    const bool root = ::geteuid() == 0;
-    if (root) {
-        for (const auto& chemin : {tmp_.chemin(), chemin_})
-            ASSERT_EQ(::chown(chemin.c_str(), ORDINAIRE, ORDINAIRE), 0);
-    }
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (root && (::setgid(ORDINAIRE) != 0 || ::setuid(ORDINAIRE) != 0))
-            ::_exit(2);
-        fs::permissions(tmp_.chemin(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
-        bool echec = false;
-        try {
-            config_.sauver();
-        } catch (const fs::filesystem_error&) {
-            echec = true;
-        }
-        fs::permissions(tmp_.chemin(), fs::perms::owner_all, fs::perm_options::replace);
-        ::_exit(echec ? 0 : 1);
-    }
-    int statut = 0;
-    ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
-    ASSERT_TRUE(WIFEXITED(statut));
-    EXPECT_EQ(WEXITSTATUS(statut), 0) << "1: the save did not fail, 2: could not drop root";
-    EXPECT_EQ(lire_fichier(chemin_), R"({"langue": "fr"})");
-    EXPECT_FALSE(fs::exists(temporaire_));
 }
 
 } // namespace

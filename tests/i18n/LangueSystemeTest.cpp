@@ -1,4 +1,5 @@
 #include "i18n/LangueSysteme.h"
+#include "support/Environnement.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
         for (const char* variable : VARIABLES) {
             if (const char* valeur = std::getenv(variable))
                 sauvees_[variable] = valeur;
-            ::unsetenv(variable);
+            zeltra::test::retirer_variable(variable);
         }
         locale_ = std::setlocale(LC_CTYPE, nullptr);
         std::setlocale(LC_CTYPE, "C");
@@ -35,9 +36,9 @@ protected:
     {
         for (const char* variable : VARIABLES) {
             if (const auto sauvee = sauvees_.find(variable); sauvee != sauvees_.end())
-                ::setenv(variable, sauvee->second.c_str(), 1);
+                zeltra::test::definir_variable(variable, sauvee->second.c_str());
             else
-                ::unsetenv(variable);
+                zeltra::test::retirer_variable(variable);
         }
         std::setlocale(LC_CTYPE, locale_.c_str());
     }
@@ -67,7 +68,7 @@ class DetectionLangue : public EnvironnementLangue, public ::testing::WithParamI
 TEST_P(DetectionLangue, LePremierCandidatUtilisableDecideSeul)
 {
     for (const auto& [nom, valeur] : GetParam().variables)
-        ::setenv(nom.c_str(), valeur.c_str(), 1);
+        zeltra::test::definir_variable(nom.c_str(), valeur.c_str());
     EXPECT_EQ(detecter_langue_systeme(), GetParam().attendu);
 }
 
@@ -93,7 +94,7 @@ TEST_F(EnvironnementLangue, LaLocaleDuProcessusVientApresLEnvironnement)
     if (std::setlocale(LC_CTYPE, "fr_FR.UTF-8") == nullptr && std::setlocale(LC_CTYPE, "fr_FR.utf8") == nullptr)
         GTEST_SKIP() << "no French locale on this machine";
     EXPECT_EQ(detecter_langue_systeme(), "fr");
-    ::setenv("LANGUAGE", "es", 1);
+    zeltra::test::definir_variable("LANGUAGE", "es");
     EXPECT_EQ(detecter_langue_systeme(), "es");
 }
 

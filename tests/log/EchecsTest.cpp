@@ -1,18 +1,15 @@
 // The process's log as the application uses it, in real child processes:
 // the start-up lines, and failures escaping a thread.
 #include "log/LignesJournal.h"
+#include "support/Environnement.h"
+#include "support/Processus.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <csignal>
 #include <string>
-
-extern char** environ;
 
 namespace
 {
@@ -24,21 +21,16 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using zeltra::test::lignes;
 using zeltra::test::RepertoireTemporaire;
+using zeltra::test::SOUS_WINDOWS;
 
-// Runs the probe and returns its wait status.
+// Runs the probe and returns its exit status.
 int sonde(const fs::path& dossier, const char* scenario)
 {
-    const std::string programme = ZM_SONDE_JOURNAL;
-    const std::string chemin = dossier.string();
-    char* const argv[] = {const_cast<char*>(programme.c_str()), const_cast<char*>(chemin.c_str()),
-                          const_cast<char*>(scenario), nullptr};
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, programme.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return -1;
-    int statut = 0;
-    ::waitpid(pid, &statut, 0);
-    return statut;
+    return zeltra::test::executer_programme({ZM_SONDE_JOURNAL, dossier.string(), scenario}).statut;
 }
+
+// What abort() ends a process with: SIGABRT, or the C runtime's status 3.
+constexpr int STATUT_ABANDON = SOUS_WINDOWS ? 3 : 128 + SIGABRT;
 
 std::string message(const std::string& ligne)
 {
@@ -49,15 +41,16 @@ std::string message(const std::string& ligne)
 TEST(JournalProcessus, LesDeuxLignesDeDemarrageUneSeuleFoisMalgreDeuxPreparations)
 {
     RepertoireTemporaire dossier;
-    const int statut = sonde(dossier.chemin(), "demarrage");
-    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    ASSERT_EQ(sonde(dossier.chemin(), "demarrage"), 0);
     const auto ecrites = lignes(dossier / "zeltra-memo.log");
     ASSERT_EQ(ecrites.size(), 2u);
     EXPECT_THAT(ecrites[0], HasSubstr(" INFO pinola: "));
     EXPECT_THAT(message(ecrites[0]), StartsWith("Zeltra Memo 0.5.1 démarre — C++ ("));
     EXPECT_THAT(message(ecrites[0]),
-                ::testing::ContainsRegex(R"(, Linux [^ ]+ \([a-z0-9_]+\), gelé=oui, exécutable=/)"));
-    EXPECT_THAT(message(ecrites[0]), EndsWith("exécutable=" ZM_SONDE_JOURNAL));
+                ::testing::ContainsRegex(SOUS_WINDOWS ? R"(, Windows \([A-Z0-9]+\), gelé=oui, exécutable=)"
+                                                      : R"(, Linux [^ ]+ \([a-z0-9_]+\), gelé=oui, exécutable=/)"));
+    const auto executable = message(ecrites[0]).substr(message(ecrites[0]).rfind("exécutable=") + 12);
+    EXPECT_TRUE(fs::equivalent(executable, ZM_SONDE_JOURNAL)) << executable;
     EXPECT_EQ(message(ecrites[1]),
               "chemins : config=/c/config données=/d/données état=/e/état journaux=" + dossier.chemin().string());
 }
@@ -65,8 +58,7 @@ TEST(JournalProcessus, LesDeuxLignesDeDemarrageUneSeuleFoisMalgreDeuxPreparation
 TEST(JournalProcessus, UnFilQuiEchoueSousExecuterFilEstJournaliseEtLeProcessusContinue)
 {
     RepertoireTemporaire dossier;
-    const int statut = sonde(dossier.chemin(), "executer_fil");
-    ASSERT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    ASSERT_EQ(sonde(dossier.chemin(), "executer_fil"), 0);
     const auto ecrites = lignes(dossier / "zeltra-memo.log");
     ASSERT_EQ(ecrites.size(), 3u);
     EXPECT_THAT(ecrites[0], EndsWith(" CRITICAL pinola: exception non gérée dans le thread travail"));
@@ -89,9 +81,7 @@ TEST(JournalProcessus, UneExceptionQuiSortDUnFilEstJournaliseeAvantLaFin)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.scenario);
         RepertoireTemporaire dossier;
-        const int statut = sonde(dossier.chemin(), c.scenario);
-        ASSERT_TRUE(WIFSIGNALED(statut));
-        EXPECT_EQ(WTERMSIG(statut), SIGABRT);
+        EXPECT_EQ(sonde(dossier.chemin(), c.scenario), STATUT_ABANDON);
         const auto ecrites = lignes(dossier / "zeltra-memo.log");
         ASSERT_EQ(ecrites.size(), 2u);
         EXPECT_THAT(ecrites[0], EndsWith(std::string(" CRITICAL pinola: ") + c.message));

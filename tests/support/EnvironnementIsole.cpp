@@ -1,10 +1,10 @@
 // Gives every test process its own HOME and XDG directories, so that no test
 // reads or writes the files of the person running it.
+#include "support/Environnement.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace zeltra::test
@@ -20,11 +20,7 @@ public:
         racine_ = std::make_unique<RepertoireTemporaire>();
         const auto home = racine_->chemin() / "home";
         std::filesystem::create_directories(home);
-        ::setenv("HOME", home.c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
-        ::setenv("XDG_STATE_HOME", (home / ".local/state").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+        isoler_dossiers(home);
     }
     void TearDown() override { racine_.reset(); }
 

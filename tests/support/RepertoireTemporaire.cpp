@@ -1,6 +1,6 @@
 #include "support/RepertoireTemporaire.h"
 
-#include <cstdlib>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -10,10 +10,24 @@ namespace zeltra::test
 
 RepertoireTemporaire::RepertoireTemporaire()
 {
-    std::string modele = (std::filesystem::temp_directory_path() / "zm-test-XXXXXX").string();
-    if (::mkdtemp(modele.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed for " + modele);
-    chemin_ = modele;
+    // mkdtemp's way, which Windows lacks: a random name made only if it is
+    // not there yet, its owner's alone.
+    namespace fs = std::filesystem;
+    const auto parent = fs::temp_directory_path();
+    std::random_device graine;
+    std::mt19937_64 hasard(graine());
+    constexpr char SIGNES[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int essai = 0; essai < 100; ++essai) {
+        std::string nom = "zm-test-";
+        for (int i = 0; i < 10; ++i)
+            nom += SIGNES[hasard() % (sizeof SIGNES - 1)];
+        if (fs::create_directory(parent / nom)) {
+            chemin_ = parent / nom;
+            fs::permissions(chemin_, fs::perms::owner_all, fs::perm_options::replace);
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder could be made in " + parent.string());
 }
 
 RepertoireTemporaire::~RepertoireTemporaire()

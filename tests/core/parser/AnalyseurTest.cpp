@@ -1,5 +1,6 @@
 #include "core/parser/Analyseur.h"
 #include "CasAnalyse.h"
+#include "support/Environnement.h"
 
 #include <gtest/gtest.h>
 
@@ -351,8 +352,7 @@ TEST(Analyseur, WithoutAnOffsetUsesTheSystemOffsetInForceAtNow)
     const char* ancien = std::getenv("TZ");
     const std::string sauvegarde = ancien ? ancien : "";
     // Central European time; summer time starts on Sunday 30 March 2025.
-    ::setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    ::tzset();
+    zeltra::test::fixer_fuseau("CET-1CEST,M3.5.0,M10.5.0/3");
 
     const Instant hiver = janvier(15, 14);
     EXPECT_EQ(analyser("réunion demain 10h", hiver), analyser("réunion demain 10h", hiver, 1h));
@@ -363,9 +363,9 @@ TEST(Analyseur, WithoutAnOffsetUsesTheSystemOffsetInForceAtNow)
     EXPECT_EQ(analyser("lundi 9h x", samedi).due_at, local(2025, 3, 31, 9, 0, 1h));
 
     if (ancien)
-        ::setenv("TZ", sauvegarde.c_str(), 1);
+        zeltra::test::definir_variable("TZ", sauvegarde.c_str());
     else
-        ::unsetenv("TZ");
+        zeltra::test::retirer_variable("TZ");
     ::tzset();
 }
 

@@ -1,12 +1,11 @@
 // Several threads and several processes writing one file at once lose nothing.
 #include "core/store/Storage.h"
+#include "support/Processus.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace zeltra;
 
@@ -29,37 +28,27 @@ void ecrire(const std::filesystem::path& chemin, const std::string& prefixe, int
 
 TEST(Concurrence, ThreadsAndProcessesWritingTogetherLoseNothing)
 {
+    if (!test::Copie::POSSIBLE)
+        GTEST_SKIP() << "the other processes are copies of this one (fork), which Windows cannot make";
     test::RepertoireTemporaire dossier;
     const auto chemin = dossier / "pinola.sqlite3";
     Storage store{chemin};
 
     // Children first, before any thread exists in this process.
-    std::vector<pid_t> enfants;
-    for (int p = 0; p < 2; ++p) {
-        const pid_t pid = ::fork();
-        ASSERT_NE(pid, -1);
-        if (pid == 0) {
-            int statut = 0;
-            try {
-                ecrire(chemin, "processus" + std::to_string(p), 100);
-            } catch (...) {
-                statut = 1;
-            }
-            ::_exit(statut);
-        }
-        enfants.push_back(pid);
-    }
+    std::vector<test::Copie> enfants;
+    for (int p = 0; p < 2; ++p)
+        enfants.emplace_back([&chemin, p] {
+            ecrire(chemin, "processus" + std::to_string(p), 100);
+            return 0;
+        });
 
     std::vector<std::thread> fils;
     for (int t = 0; t < 4; ++t)
         fils.emplace_back([&chemin, t] { ecrire(chemin, "fil" + std::to_string(t), 250); });
     for (auto& f : fils)
         f.join();
-    for (const auto pid : enfants) {
-        int statut = -1;
-        ASSERT_EQ(::waitpid(pid, &statut, 0), pid);
-        EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
-    }
+    for (auto& enfant : enfants)
+        EXPECT_EQ(enfant.attendre(), 0);
 
     const auto tous = store.lister();
     EXPECT_EQ(tous.size(), 4u * 250 + 2u * 100);

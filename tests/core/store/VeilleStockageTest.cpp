@@ -1,11 +1,9 @@
 #include "core/store/VeilleStockage.h"
 #include "core/store/Storage.h"
+#include "support/Processus.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,18 +46,19 @@ TEST_F(VeilleStockageTest, CommitsOfOtherConnectionsAndProcessesAreSeenReadsAreN
     EXPECT_TRUE(veille.a_change());
     EXPECT_FALSE(veille.a_change());
 
-    const pid_t enfant = ::fork();
-    if (enfant == 0) {
-        Storage autre{chemin};
-        auto n = memo("écrit ailleurs");
-        autre.upsert(n);
-        ::_exit(0);
+    // Another process's commit; Windows has no copy of this one to make it
+    // (fork), and the other connection above takes the same path there.
+    if (test::Copie::POSSIBLE) {
+        test::Copie enfant([this] {
+            Storage autre{chemin};
+            auto n = memo("écrit ailleurs");
+            autre.upsert(n);
+            return 0;
+        });
+        ASSERT_EQ(enfant.attendre(), 0);
+        EXPECT_TRUE(veille.a_change());
+        EXPECT_FALSE(veille.a_change());
     }
-    int statut = 0;
-    ::waitpid(enfant, &statut, 0);
-    ASSERT_EQ(statut, 0);
-    EXPECT_TRUE(veille.a_change());
-    EXPECT_FALSE(veille.a_change());
 
     store.supprimer(r.id);
     EXPECT_TRUE(veille.a_change());

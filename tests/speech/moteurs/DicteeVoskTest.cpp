@@ -4,6 +4,7 @@
 
 #include "WavDeTest.h"
 #include "i18n/Traduction.h"
+#include "support/Environnement.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
@@ -135,12 +136,12 @@ TEST_F(DicteeVoskTest, LaVariableDEnvironnementRemplaceLesEmplacementsHabituels)
     const auto habituels = BibliothequeVosk::emplacements();
     ASSERT_GE(habituels.size(), 2U);
     EXPECT_EQ(habituels.back(), "libvosk.so");
-    ::setenv(BibliothequeVosk::VARIABLE, "/nulle/part/libvosk.so", 1);
+    zeltra::test::definir_variable(BibliothequeVosk::VARIABLE, "/nulle/part/libvosk.so");
     EXPECT_EQ(BibliothequeVosk::emplacements(), std::vector<std::filesystem::path>{"/nulle/part/libvosk.so"});
     EXPECT_FALSE(BibliothequeVosk{BibliothequeVosk::emplacements()}.chargee());
-    ::setenv(BibliothequeVosk::VARIABLE, "", 1);
+    zeltra::test::definir_variable(BibliothequeVosk::VARIABLE, "");
     EXPECT_EQ(BibliothequeVosk::emplacements(), habituels);
-    ::unsetenv(BibliothequeVosk::VARIABLE);
+    zeltra::test::retirer_variable(BibliothequeVosk::VARIABLE);
 }
 
 } // namespace

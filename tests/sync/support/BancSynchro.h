@@ -2,6 +2,7 @@
 
 #include "core/engine/MoteurRappels.h"
 #include "core/store/Storage.h"
+#include "support/Environnement.h"
 #include "support/HorlogeTest.h"
 #include "support/RepertoireTemporaire.h"
 #include "sync/SourceIndisponible.h"
@@ -40,7 +41,7 @@ protected:
     BancSynchro()
     {
         // A proxy named by the environment must not take the loopback.
-        ::setenv("no_proxy", "127.0.0.1", 1);
+        zeltra::test::definir_variable("no_proxy", "127.0.0.1");
     }
 
     // What a user or the Core can observe of the store: every record and
