@@ -3,6 +3,7 @@
 #include "platform/http/TelechargementFichier.h"
 #include "platform/http/EchecHttp.h"
 #include "platform/http/TransfertAnnule.h"
+#include "support/Environnement.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 #include "support/ServeurHttpFactice.h"
@@ -28,7 +29,7 @@ using Serveur = zeltra::test::ServeurHttpFactice;
 class TelechargementFichier : public ::testing::Test
 {
 protected:
-    TelechargementFichier() { ::setenv("no_proxy", "127.0.0.1", 1); }
+    TelechargementFichier() { zeltra::test::definir_variable("no_proxy", "127.0.0.1"); }
 
     // Answers `corps` in small pieces, so it arrives in several blocks.
     void servir(std::string corps, bool annonce = true)

@@ -2,6 +2,7 @@
 #include "platform/http/Telechargement.h"
 #include "platform/http/EchecHttp.h"
 #include "platform/http/TransfertAnnule.h"
+#include "support/Environnement.h"
 #include "support/ServeurHttpFactice.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ struct Issue {
 class Telechargement : public ::testing::Test
 {
 protected:
-    Telechargement() { ::setenv("no_proxy", "127.0.0.1", 1); }
+    Telechargement() { zeltra::test::definir_variable("no_proxy", "127.0.0.1"); }
 
     Issue telecharger(const std::string& url, const zeltra::QuestionAnnulation& annule = {},
                       std::chrono::duration<double> delai = 5s, std::size_t bloc_max = 262144)

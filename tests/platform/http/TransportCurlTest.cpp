@@ -1,6 +1,7 @@
 // The libcurl transport against a real server on the loopback interface.
 #include "platform/http/EchecHttp.h"
 #include "platform/http/Transport.h"
+#include "support/Environnement.h"
 #include "support/ServeurHttpFactice.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ class TransportHttp : public ::testing::Test
 {
 protected:
     // The environment may name a proxy: the loopback must not go through it.
-    TransportHttp() { ::setenv("no_proxy", "127.0.0.1", 1); }
+    TransportHttp() { zeltra::test::definir_variable("no_proxy", "127.0.0.1"); }
 
     const zeltra::Transport transport = zeltra::transport_par_defaut();
     Serveur serveur;
@@ -433,7 +434,7 @@ TEST_F(TransportHttp, PlusieursAppelsEnMemeTemps)
 // another waiting for an answer: a test that gives up early does not hang.
 TEST(ServeurHttpFactice, SArreteSansAttendreSesClients)
 {
-    ::setenv("no_proxy", "127.0.0.1", 1);
+    zeltra::test::definir_variable("no_proxy", "127.0.0.1");
     auto serveur = std::make_unique<Serveur>();
     serveur->repondre([](const Serveur::RequeteRecue&) {
         Serveur::Reponse r;
@@ -464,14 +465,14 @@ TEST(TransportProxy, LaBoucleLocaleNePassePasParLeProxyDeLEnvironnement)
 {
     Serveur serveur;
     serveur.repondre([](const Serveur::RequeteRecue&) { return Serveur::Reponse{200, {}, "ici"}; });
-    ::setenv("http_proxy", Serveur::adresse_sans_ecoute().c_str(), 1);
+    zeltra::test::definir_variable("http_proxy", Serveur::adresse_sans_ecoute());
     for (const char* exclusions : {"", "intranet.example"}) {
-        ::setenv("no_proxy", exclusions, 1);
+        zeltra::test::definir_variable("no_proxy", exclusions);
         RequeteHttp requete;
         requete.url = serveur.adresse() + "/";
         EXPECT_EQ(appeler(zeltra::transport_par_defaut(), requete, 5s).corps, std::optional<std::string>{"ici"})
             << "no_proxy=" << exclusions;
     }
-    ::unsetenv("http_proxy");
-    ::setenv("no_proxy", "127.0.0.1", 1);
+    zeltra::test::retirer_variable("http_proxy");
+    zeltra::test::definir_variable("no_proxy", "127.0.0.1");
 }
