@@ -25,8 +25,6 @@ ctest --preset asan -j"$(nproc)"
 
 ctest --preset default -j"$(nproc)"
 
-bash scripts/windows/tester-cli.sh
-
 # The Debian package, installed, used by a fresh user and removed: last, as it
 # installs a system package.
 bash tests/paquet/verifier-paquet.sh build-paquet

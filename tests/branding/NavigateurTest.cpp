@@ -105,7 +105,7 @@ TEST_F(NavigateurTest, NeLaissePasSesFichiersOuvertsAuNavigateur)
 {
     const auto temoin = dossier_ / "verrou-de-l-application";
     std::ofstream(temoin) << "";
-    const int descripteur = ::open(temoin.c_str(), O_RDONLY); // deliberately without O_CLOEXEC
+    const int descripteur = ::open(temoin.string().c_str(), O_RDONLY); // deliberately without O_CLOEXEC
     ASSERT_GE(descripteur, 0);
     const bool ouvert = ouvrir("https://www.zeltra-tech.com/memo/");
     const auto recu = appel();
@@ -128,7 +128,7 @@ TEST_F(NavigateurTest, RendFauxQuandAucunOuvreurNeDemarre)
 {
     const auto vide = dossier_ / "vide";
     fs::create_directories(vide);
-    zeltra::test::definir_variable("PATH", vide.c_str());
+    zeltra::test::definir_variable("PATH", vide.string());
     EXPECT_FALSE(ouvrir(PUBLISHER_URL));
 }
 
