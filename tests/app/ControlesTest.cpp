@@ -31,10 +31,15 @@ constexpr const char* POUBELLE = "🗑";
 void fermer_parametres(const zeltra::test::NoteReelle& note)
 {
     shell("xdotool search --all --onlyvisible --pid " + std::to_string(note.pid()) +
-          " --name 'Settings$' windowactivate --sync key --clearmodifiers alt+F4");
+          " --name 'Settings$' windowactivate --sync");
+    // Sent to no window in particular, so the tool goes through the X test
+    // extension for the press and the release alike: aimed at the window,
+    // the release may go to a window already closed, leaving F4 down and the
+    // window manager's keyboard grab on, which swallows every later key.
+    shell("xdotool key --clearmodifiers alt+F4");
     // A modifier left down by the tool would turn the next click into the
     // window manager's own (alt+right button resizes).
-    shell("xdotool keyup Alt_L keyup Alt_R");
+    shell("xdotool keyup F4 keyup Alt_L keyup Alt_R");
     EXPECT_TRUE(zeltra::test::attendre_que([&] { return !note.controle("onglets_parametres").has_value(); }));
 }
 
