@@ -13,8 +13,10 @@ fi
 
 # The work folder stays until the install is complete, so an interrupted
 # build (a closed session, a reboot) goes on from where it stopped.
-travail="$prefixe.travail"
-mkdir -p "$travail"
+nom_travail="$prefixe.travail"
+mkdir -p "$nom_travail"
+# Qt's build refuses a path through a symbolic link.
+travail=$(realpath "$nom_travail")
 cd "$travail"
 source=$(find . -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 if [ -z "$source" ]; then
@@ -44,4 +46,4 @@ cmake --install . >/dev/null
 rm -rf "$prefixe"
 mv "$travail/installe" "$prefixe"
 cd /
-rm -rf "$travail"
+rm -rf "$travail" "$nom_travail"

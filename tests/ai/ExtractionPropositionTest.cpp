@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <regex>
 #include <string>
 
 using namespace zeltra;
@@ -61,6 +62,17 @@ TEST(ExtractionProposition, ToleratesWhatModelsWriteAroundTheObject)
         EXPECT_EQ(extraire_proposition(c.reponse), c.attendu) << c.reponse;
 }
 
+namespace
+{
+
+// The zone's name as the C library gives it: wine's keeps only two of its letters.
+std::string nom_de_zone(const std::string& nom)
+{
+    return zeltra::test::SOUS_WINDOWS ? "[A-Z]+" : nom;
+}
+
+} // namespace
+
 TEST(Consigne, FilledWithTheLocalDayTimeZoneAndOffset)
 {
     const char* ancien = std::getenv("TZ");
@@ -69,8 +81,9 @@ TEST(Consigne, FilledWithTheLocalDayTimeZoneAndOffset)
     zeltra::test::fixer_fuseau("IST-5:30");
     const auto moment = depuis_iso("2026-09-08T03:35:00Z").value();
     const std::string texte = consigne(moment);
-    EXPECT_NE(texte.find("Nous sommes mardi 08/09/2026 09:05 (fuseau de l'utilisateur : IST, décalage +05:30)."),
-              std::string::npos)
+    EXPECT_TRUE(
+        std::regex_search(texte, std::regex(R"(Nous sommes mardi 08/09/2026 09:05 \(fuseau de l'utilisateur : )" +
+                                            nom_de_zone("IST") + R"(, décalage \+05:30\)\.)")))
         << texte;
     EXPECT_NE(texte.find("par exemple \"2026-09-08T14:00:00+05:30\". Les heures"), std::string::npos);
     EXPECT_NE(texte.find("{\"body\": \"...\", \"title\": \"\", \"due_at\": \"...\", \"severity\": \"...\"}"),
@@ -81,10 +94,10 @@ TEST(Consigne, FilledWithTheLocalDayTimeZoneAndOffset)
 
     // A Sunday, west of UTC.
     zeltra::test::fixer_fuseau("EST5");
-    EXPECT_NE(consigne(depuis_iso("2026-09-13T15:00:00Z").value())
-                  .find("dimanche 13/09/2026 10:00 (fuseau de "
-                        "l'utilisateur : EST, décalage -05:00)"),
-              std::string::npos);
+    const std::string dimanche = consigne(depuis_iso("2026-09-13T15:00:00Z").value());
+    EXPECT_TRUE(std::regex_search(dimanche, std::regex(R"(dimanche 13/09/2026 10:00 \(fuseau de l'utilisateur : )" +
+                                                       nom_de_zone("EST") + R"(, décalage -05:00\))")))
+        << dimanche;
     if (ancien != nullptr)
         zeltra::test::definir_variable("TZ", sauve.c_str());
     else

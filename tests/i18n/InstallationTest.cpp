@@ -1,14 +1,12 @@
 // Where the program finds its message files: installed beside it when they
 // are, else the copies built into it.
+#include "support/Processus.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace zeltra
@@ -18,16 +16,7 @@ namespace
 
 std::string executer(const std::filesystem::path& programme, const std::string& code, const std::string& cle)
 {
-    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in `"'" + std::string`.
-    std::string commande = "'";
-    commande += programme.string();
-    commande += "' " + code + " " + cle;
-    std::unique_ptr<FILE, int (*)(FILE*)> flux(::popen(commande.c_str(), "r"), ::pclose);
-    std::string sortie;
-    std::array<char, 256> bloc{};
-    while (flux && std::fgets(bloc.data(), bloc.size(), flux.get()) != nullptr)
-        sortie += bloc.data();
-    return sortie;
+    return test::executer_programme({programme.string(), code, cle}).sortie;
 }
 
 TEST(Installation, LitLesFichiersInstallesSinonSesCopiesIntegrees)

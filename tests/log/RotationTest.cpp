@@ -38,7 +38,7 @@ TEST(Rotation, UneLigneQuiDepasseraitLaTailleOuvreUnNouveauFichier)
 
     journal.logger("pinola")->info(std::string(2000, 'x'));
     EXPECT_EQ(fs::file_size(dossier / "zeltra-memo.log.1"),
-              511000u + lignes(dossier / "zeltra-memo.log.1").back().size() + 1);
+              511000u + lignes(dossier / "zeltra-memo.log.1").back().size() + zeltra::test::FIN_DE_LIGNE);
     EXPECT_EQ(lignes(dossier / "zeltra-memo.log.1").front(), std::string(510999, 'a'));
     const auto nouvelles = lignes(fichier);
     ASSERT_EQ(nouvelles.size(), 1u);

@@ -14,7 +14,8 @@ int main(int argc, char** argv)
     zeltra::preparer_journal(argv[1]);
     const std::string scenario = argv[2];
     if (scenario == "demarrage") {
-        zeltra::journal_demarrage({"/c/config", "/d/données", "/e/état", argv[1]});
+        // UTF-8 said as such: Windows would read plain narrow text in its code page.
+        zeltra::journal_demarrage({u8"/c/config", u8"/d/données", u8"/e/état", argv[1]});
     } else if (scenario == "executer_fil") {
         std::thread fil(zeltra::executer_fil, "travail", [] { throw std::runtime_error("le disque a disparu"); });
         fil.join();

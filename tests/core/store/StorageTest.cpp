@@ -3,6 +3,7 @@
 #include "core/errors/ValeurInvalide.h"
 #include "core/store/Migrations.h"
 #include "support/Corps.h"
+#include "support/Environnement.h"
 #include "support/HorlogeTest.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
@@ -234,8 +235,10 @@ TEST_F(StorageTest, BackupIsAWorkingCopy)
     const auto copie = dossier / "backups" / "deep" / "copie.sqlite3";
     EXPECT_EQ(store.sauvegarder(copie), copie);
     ::umask(umask_avant);
-    for (const auto& cree : {dossier / "data", dossier / "data" / "sub", dossier / "backups", copie.parent_path()})
-        EXPECT_EQ(fs::status(cree).permissions(), fs::perms::owner_all) << cree;
+    if (!zeltra::test::SOUS_WINDOWS) { // no POSIX modes there
+        for (const auto& cree : {dossier / "data", dossier / "data" / "sub", dossier / "backups", copie.parent_path()})
+            EXPECT_EQ(fs::status(cree).permissions(), fs::perms::owner_all) << cree;
+    }
     // Only the copy itself, no temporary file or journal beside it.
     EXPECT_EQ(std::distance(fs::directory_iterator(copie.parent_path()), fs::directory_iterator{}), 1);
     auto autre = rappel("après la copie");

@@ -1,5 +1,6 @@
 #include "core/store/VeilleStockage.h"
 #include "core/store/Storage.h"
+#include "support/Environnement.h"
 #include "support/Processus.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -66,6 +67,8 @@ TEST_F(VeilleStockageTest, CommitsOfOtherConnectionsAndProcessesAreSeenReadsAreN
 
 TEST_F(VeilleStockageTest, AReplacedMissingOrUnreadableFileCountsAsChanged)
 {
+    if (zeltra::test::SOUS_WINDOWS)
+        GTEST_SKIP() << "Windows refuses to replace or remove a file held open, as the store holds its own";
     veille.a_change();
     ASSERT_FALSE(veille.a_change());
 

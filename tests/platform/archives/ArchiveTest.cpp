@@ -3,6 +3,7 @@
 #include "platform/archives/ArchiveInvalide.h"
 #include "platform/archives/EmpreinteSha256.h"
 #include "support/ArchiveDeTest.h"
+#include "support/Environnement.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -194,6 +195,8 @@ const zeltra::OptionsExtraction LIENS_INTERNES{true};
 
 TEST_P(Archives, LesLiensInternesSontFaitsEtMenentAuFichier)
 {
+    if (zeltra::test::SOUS_WINDOWS)
+        GTEST_SKIP() << "symbolic links need a privilege on Windows; its runtime's archive holds none";
     std::vector<EntreeDeTest> entrees = {
         fichier("lib/libggml.so.0.9", "ELF"),        lien("lib/libggml.so.0", "libggml.so.0.9"),
         lien("lib/libggml.so", "./libggml.so.0"),    lien("bin/lib", "../lib"),
@@ -268,6 +271,8 @@ TEST_P(Archives, LesLiensQuiSortentSontRefusesSansRienEcrireDehors)
 
 TEST_P(Archives, NEcritJamaisAuTraversDUnLienDejaSurLeDisque)
 {
+    if (zeltra::test::SOUS_WINDOWS)
+        GTEST_SKIP() << "making the link on the disk needs a privilege on Windows";
     const fs::path dehors = tmp / "dehors";
     fs::create_directories(dehors);
     fs::create_directories(cible);
