@@ -31,6 +31,7 @@ etape "Debian packages"
 "$racine/scripts/windows/paquets.sh"
 etape "libraries for Windows"
 "$racine/scripts/windows/dependances.sh"
+"$racine/scripts/windows/audio.sh"
 etape "Qt for Windows"
 "$racine/scripts/windows/qt.sh" "$qt"
 
@@ -56,8 +57,11 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 "$wineserver" -k 2>/dev/null || true
 
 etape "widget tests, offscreen, under wine"
-# Kept up for the whole run: each test program then starts at once.
+# Kept up for the whole run: each test program then starts at once. Wine's
+# own services start here, away from the tests' output, which they would
+# otherwise hold open to the end.
 "$wineserver" -p
+wine64 wineboot >/dev/null 2>&1 </dev/null || true
 for dossier in tests/ui tests/app; do
   if [[ -d $construction/$dossier ]]; then
     ctest --test-dir "$construction/$dossier" --output-on-failure --parallel "$jobs"

@@ -41,6 +41,14 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   list(APPEND zm_runtime "${chemin}|${dll}")
 endforeach()
 
+# Dictation's sound libraries, opened at run time when present
+# (scripts/windows/audio.sh builds them); without them the microphone says so.
+foreach(dll libportaudio-2.dll libsndfile-1.dll)
+  if(EXISTS ${ZM_WINDOWS_DEPS}/bin/${dll})
+    list(APPEND zm_runtime "${ZM_WINDOWS_DEPS}/bin/${dll}|${dll}")
+  endif()
+endforeach()
+
 if(TARGET Qt6::Core)
   set(zm_qt ${QT6_INSTALL_PREFIX})
   foreach(module Core Gui Widgets)

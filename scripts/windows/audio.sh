@@ -7,42 +7,12 @@
 # the installer take them; a library whose stamp names the same Debian
 # version is left alone.
 set -euo pipefail
-racine=$(cd "$(dirname "$0")/../.." && pwd)
-cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
-deps=$cache/deps
-chaine=$racine/cmake/windows/mingw-w64-posix.cmake
-triplet=x86_64-w64-mingw32
-coeurs=$(nproc)
-
-version_source() {
-  apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -V | tail -n1
-}
+NOM=audio.sh
+source "$(dirname "$0")/bibliotheques.sh"
 # Stamps of their own: dependances.sh installs the headers of both under the
 # package's name.
-tampon() { echo "$deps/.versions/$1-dll"; }
-a_jour() { [ -f "$(tampon "$1")" ] && [ "$(cat "$(tampon "$1")")" = "$2" ]; }
-
-declare -A versions
-a_faire=()
-for paquet in portaudio19 libsndfile; do
-  versions[$paquet]=$(version_source "$paquet")
-  if [ -z "${versions[$paquet]}" ]; then
-    echo "audio.sh: no Debian source for $paquet (is deb-src enabled? run paquets.sh)" >&2
-    exit 1
-  fi
-  a_jour "$paquet" "${versions[$paquet]}" || a_faire+=("$paquet")
-done
-[ ${#a_faire[@]} -eq 0 ] && exit 0
-
-mkdir -p "$cache"
-travail=$(mktemp -d "$cache/audio-travail.XXXXXX")
-trap 'rm -rf "$travail"' EXIT
+a_construire -dll portaudio19 libsndfile
 mkdir -p "$travail/bin"
-
-source_de() {
-  (cd "$travail" && apt-get source -qq "$1=${versions[$1]}" >/dev/null 2>&1 || apt-get source -qq "$1" >/dev/null)
-  find "$travail" -maxdepth 1 -type d -name "$1-*" | head -n1
-}
 
 construire_portaudio19() {
   local source
@@ -78,20 +48,8 @@ construire_libsndfile() {
   install -m 755 "$travail/libsndfile-construction/libsndfile.dll" "$travail/bin/libsndfile-1.dll"
 }
 
-journal() { echo "$travail/$1.log"; }
-for paquet in "${a_faire[@]}"; do
-  echo "audio.sh: $paquet ${versions[$paquet]}"
-  # In the background so that `set -e` still holds inside the function.
-  "construire_$paquet" >"$(journal "$paquet")" 2>&1 &
-  if ! wait $!; then
-    echo "audio.sh: $paquet failed; the end of its log:" >&2
-    tail -n 40 "$(journal "$paquet")" >&2
-    exit 1
-  fi
-done
+construire_tout
 
-mkdir -p "$deps/bin" "$deps/.versions"
+mkdir -p "$deps/bin"
 cp -a "$travail/bin/." "$deps/bin/"
-for paquet in "${a_faire[@]}"; do
-  echo "${versions[$paquet]}" >"$(tampon "$paquet")"
-done
+tamponner

@@ -5,51 +5,12 @@
 # only. Installed into <cache>/deps beside the other libraries. A library
 # whose stamp there names the same Debian version is left alone.
 set -euo pipefail
-racine=$(cd "$(dirname "$0")/../.." && pwd)
-cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
-deps=$cache/deps
-chaine=$racine/cmake/windows/mingw-w64-posix.cmake
-triplet=x86_64-w64-mingw32
-coeurs=$(nproc)
-
-version_source() {
-  apt-cache showsrc "$1" | awk '/^Version:/ { print $2 }' | sort -V | tail -n1
-}
-
-# The stamp of a library installed into the prefix, or nothing.
-tampon() { echo "$deps/.versions/$1"; }
-a_jour() { [ -f "$(tampon "$1")" ] && [ "$(cat "$(tampon "$1")")" = "$2" ]; }
-
-declare -A versions
-a_faire=()
-for paquet in zlib curl libarchive; do
-  versions[$paquet]=$(version_source "$paquet")
-  if [ -z "${versions[$paquet]}" ]; then
-    echo "services.sh: no Debian source for $paquet (is deb-src enabled? run paquets.sh)" >&2
-    exit 1
-  fi
-  a_jour "$paquet" "${versions[$paquet]}" || a_faire+=("$paquet")
-done
-[ ${#a_faire[@]} -eq 0 ] && exit 0
-
-mkdir -p "$cache"
-travail=$(mktemp -d "$cache/services-travail.XXXXXX")
-trap 'rm -rf "$travail"' EXIT
+NOM=services.sh
+source "$(dirname "$0")/bibliotheques.sh"
+a_construire "" zlib curl libarchive
 # Built into a prefix of our own first, copied into the shared one at the end.
 prefixe=$travail/prefixe
 mkdir -p "$prefixe"
-
-source_de() {
-  (cd "$travail" && apt-get source -qq "$1=${versions[$1]}" >/dev/null 2>&1 || apt-get source -qq "$1" >/dev/null)
-  find "$travail" -maxdepth 1 -type d -name "$1-*" | head -n1
-}
-
-journal() { echo "$travail/$1.log"; }
-echoue() {
-  echo "services.sh: $1 failed; the end of its log:" >&2
-  tail -n 40 "$(journal "$1")" >&2
-  exit 1
-}
 
 cmake_windows() {
   cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$chaine" -DCMAKE_BUILD_TYPE=Release \
@@ -130,12 +91,7 @@ Libs.private: -lz
 FIN
 }
 
-for paquet in "${a_faire[@]}"; do
-  echo "services.sh: $paquet ${versions[$paquet]}"
-  # In the background so that `set -e` still holds inside the function.
-  "construire_$paquet" >"$(journal "$paquet")" 2>&1 &
-  wait $! || echoue "$paquet"
-done
+construire_tout
 
 # dependances.sh fills the prefix first and runs this script at its end;
 # started on its own while that one still writes, it waits for it.
@@ -157,8 +113,5 @@ fi
 # zlib curl links) now name the shared one.
 grep -rlsF "$prefixe" "$prefixe/lib/cmake" "$prefixe/lib/pkgconfig" "$prefixe/bin" \
   | xargs -r sed -i "s|$prefixe|$deps|g"
-mkdir -p "$deps/.versions"
 cp -a "$prefixe/." "$deps/"
-for paquet in "${a_faire[@]}"; do
-  echo "${versions[$paquet]}" >"$(tampon "$paquet")"
-done
+tamponner

@@ -20,6 +20,12 @@ mkdir -p "$WINEPREFIX"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine64 wineboot --init >/dev/null 2>&1 || true
 fi
+# A server left by an earlier run of this prefix would refuse to start again.
+wineserver -k >/dev/null 2>&1 || true
 wineserver -p
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+# Wine's own services start with the first program and stay up with the
+# server: started by a test, they would hold its output open and ctest would
+# wait for them to the end.
+wine64 wineboot >/dev/null 2>&1 </dev/null || true
 ctest --preset windows-cli -j"$(nproc)"

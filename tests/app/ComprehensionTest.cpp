@@ -2,6 +2,7 @@
 #include "ai/FournisseurIA.h"
 #include "ai/IAInjoignable.h"
 #include "log/Journal.h"
+#include "support/Environnement.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -43,8 +44,7 @@ class ComprehensionTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ::setenv("TZ", "CET-1", 1);
-        ::tzset();
+        test::fixer_fuseau("CET-1");
         dossier_journal = new test::RepertoireTemporaire;
         preparer_journal(dossier_journal->chemin());
     }

@@ -3,6 +3,7 @@
 #include "app/ServeurIALocale.h"
 #include "ai/locale/IALocale.h"
 #include "config/Config.h"
+#include "support/Environnement.h"
 #include "support/IALocaleDeTest.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -44,9 +45,9 @@ class ServeurLocal : public ::testing::Test
 protected:
     ServeurLocal()
     {
-        ::setenv("no_proxy", "127.0.0.1", 1);
-        ::setenv("ZM_FAUX_LLAMA_JOURNAL", journal.c_str(), 1);
-        ::setenv("ZM_FAUX_LLAMA_DELAI_MS", "300", 1);
+        zeltra::test::definir_variable("no_proxy", "127.0.0.1");
+        zeltra::test::definir_variable("ZM_FAUX_LLAMA_JOURNAL", journal.string());
+        zeltra::test::definir_variable("ZM_FAUX_LLAMA_DELAI_MS", "300");
         zeltra::test::installer_faux_runtime(donnees);
     }
 

@@ -4,6 +4,7 @@
 #include "ui/dialogues/InstallationIALocale.h"
 #include "ai/locale/IALocale.h"
 #include "i18n/Traduction.h"
+#include "support/Environnement.h"
 #include "support/IALocaleDeTest.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
@@ -87,7 +88,7 @@ protected:
 
     InstallationIALocale()
     {
-        ::setenv("no_proxy", "127.0.0.1", 1);
+        zeltra::test::definir_variable("no_proxy", "127.0.0.1");
         zeltra::test::application_qt();
         zeltra::definir_langue("en");
         zeltra::test::ecrire_archive_moteur_linux(dossier / "moteur.tar.gz");

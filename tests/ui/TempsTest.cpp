@@ -1,4 +1,5 @@
 #include "i18n/Traduction.h"
+#include "support/Environnement.h"
 #include "ui/temps/LireHeure.h"
 #include "ui/temps/QuandLisible.h"
 
@@ -19,11 +20,7 @@ namespace
 class Fuseau : public ::testing::Test
 {
 protected:
-    void fuseau(const char* regle)
-    {
-        ::setenv("TZ", regle, 1);
-        ::tzset();
-    }
+    void fuseau(const char* regle) { test::fixer_fuseau(regle); }
     void SetUp() override
     {
         precedent_ = langue_courante();
@@ -31,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        ::unsetenv("TZ");
+        test::retirer_variable("TZ");
         ::tzset();
         definir_langue(precedent_);
     }

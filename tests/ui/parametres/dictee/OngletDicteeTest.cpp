@@ -4,6 +4,7 @@
 #include "config/Config.h"
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
+#include "support/Environnement.h"
 #include "support/RepertoireTemporaire.h"
 #include "ui/support/ApplicationQt.h"
 
@@ -50,7 +51,7 @@ void micro_de_test()
 {
     ecrire(home() / ".asoundrc", "pcm.!default {\n  type file\n  slave.pcm { type null }\n"
                                  "  file \"/dev/null\"\n  infile \"/dev/zero\"\n  format \"raw\"\n}\n");
-    ::setenv("ALSA_CONFIG_PATH", (home() / ".asoundrc").c_str(), 1);
+    zeltra::test::definir_variable("ALSA_CONFIG_PATH", (home() / ".asoundrc").string());
 }
 
 class OngletDicteeTest : public ::testing::Test
@@ -66,7 +67,7 @@ protected:
     ~OngletDicteeTest() override
     {
         onglet_.reset();
-        ::setenv("PATH", chemins_.c_str(), 1);
+        zeltra::test::definir_variable("PATH", chemins_);
     }
 
     fs::path chemin_config() const { return dossier_ / "config.json"; }
@@ -351,7 +352,7 @@ TEST_F(OngletDicteeTest, TheCheckUsesTheEngineAndCommandOnScreen)
     // Without arecord on this system's path nothing can record by default.
     const fs::path vide = dossier_ / "sans-arecord";
     fs::create_directories(vide);
-    ::setenv("PATH", vide.c_str(), 1);
+    zeltra::test::definir_variable("PATH", vide);
     EXPECT_EQ(verifier(), ligne(true, false, "commande"));
     EXPECT_EQ(couleur(etat()), "#B3261E");
 }
@@ -400,7 +401,7 @@ protected:
                                    "echo '  Subdevices: 1/1'\n"
                                    "echo 'card 1: Micro [USB Micro], device 0: USB Audio [USB Audio]'\n");
         fs::permissions(outils / "arecord", fs::perms::owner_all);
-        ::setenv("PATH", (outils.string() + ":" + chemins_).c_str(), 1);
+        zeltra::test::definir_variable("PATH", outils.string() + ":" + chemins_);
     }
 };
 

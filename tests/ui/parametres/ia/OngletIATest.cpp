@@ -7,6 +7,7 @@
 #include "config/Config.h"
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
+#include "support/Environnement.h"
 #include "support/IALocaleDeTest.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
@@ -55,7 +56,7 @@ const zeltra::Plateforme& plateforme()
 {
     static const auto objet = [] {
         // No keyring reachable: the secret store is the file fallback.
-        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        zeltra::test::retirer_variable("DBUS_SESSION_BUS_ADDRESS");
         return zeltra::plateforme();
     }();
     return *objet;
@@ -84,7 +85,7 @@ protected:
 
     OngletIATest()
     {
-        ::setenv("no_proxy", "127.0.0.1", 1);
+        zeltra::test::definir_variable("no_proxy", "127.0.0.1");
         zeltra::test::application_qt();
         zeltra::definir_langue("en");
         for (const char* nom : {"openai_api_key", "anthropic_api_key", "local_api_key", "custom_api_key"})
