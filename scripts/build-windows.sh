@@ -28,12 +28,12 @@ if ! command -v wine64 >/dev/null && [[ -x /usr/lib/wine/wine64 ]]; then
 fi
 
 etape "Debian packages"
-"$racine/scripts/windows/paquets.sh"
+bash "$racine/scripts/windows/paquets.sh"
 etape "libraries for Windows"
-"$racine/scripts/windows/dependances.sh"
-"$racine/scripts/windows/audio.sh"
+bash "$racine/scripts/windows/dependances.sh"
+bash "$racine/scripts/windows/audio.sh"
 etape "Qt for Windows"
-"$racine/scripts/windows/qt.sh" "$qt"
+bash "$racine/scripts/windows/qt.sh" "$qt"
 
 etape "programs and tests (preset windows)"
 debut_construction=$SECONDS
@@ -46,7 +46,7 @@ etape "installer"
 racine_installee=$construction/installe
 rm -rf "$racine_installee"
 cmake --install "$construction" --prefix "$racine_installee" >/dev/null
-"$racine/packaging/windows/liste-desinstallation.sh" "$racine_installee" >"$construction/desinstallation.nsh"
+bash "$racine/packaging/windows/liste-desinstallation.sh" "$racine_installee" >"$construction/desinstallation.nsh"
 makensis -V2 -WX -DVERSION="$version" -DRACINE="$racine_installee" -DLISTE="$construction/desinstallation.nsh" \
   -DSORTIE="$installateur" "$racine/packaging/windows/zeltra-memo.nsi"
 
@@ -70,9 +70,9 @@ done
 "$wineserver" -k 2>/dev/null || true
 
 etape "the note under wine"
-"$racine/tests/windows/bureau-wine.sh" "$construction/src/cli" "$construction/artefacts"
+bash "$racine/tests/windows/bureau-wine.sh" "$construction/src/cli" "$construction/artefacts"
 etape "the installer under wine"
-"$racine/tests/windows/installateur-wine.sh" "$installateur" "$construction/artefacts"
+bash "$racine/tests/windows/installateur-wine.sh" "$installateur" "$construction/artefacts"
 
 taille=$(stat -c %s "$installateur")
 echo "== figures"

@@ -33,6 +33,27 @@ std::string utf8(const std::filesystem::path& chemin)
     return utf8(std::wstring_view(chemin.native()));
 }
 
+std::wstring citer_argument(const std::wstring& argument)
+{
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
+        return argument;
+    std::wstring resultat = L"\"";
+    std::size_t barres = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++barres;
+            continue;
+        }
+        // Backslashes are doubled only before a quote.
+        resultat.append(c == L'"' ? barres * 2 + 1 : barres, L'\\');
+        barres = 0;
+        resultat += c;
+    }
+    resultat.append(barres * 2, L'\\');
+    resultat += L'"';
+    return resultat;
+}
+
 std::string message_systeme(unsigned long code)
 {
     wchar_t* texte = nullptr;

@@ -1,5 +1,7 @@
 #include "support/Processus.h"
 
+#include "platform/TexteWindows.h"
+
 #include <windows.h>
 
 #include <array>
@@ -10,26 +12,6 @@ namespace zeltra::test
 {
 namespace
 {
-
-// One argument quoted the way the C runtime splits a command line.
-std::wstring cite(const std::wstring& argument)
-{
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
-    std::wstring resultat = L"\"";
-    std::size_t barres = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++barres;
-            continue;
-        }
-        resultat.append(c == L'"' ? barres * 2 + 1 : barres, L'\\');
-        barres = 0;
-        resultat += c;
-    }
-    resultat.append(barres * 2, L'\\');
-    return resultat + L'"';
-}
 
 class Poignee
 {
@@ -57,7 +39,7 @@ ProgrammeTermine executer_programme(std::vector<std::string> arguments)
 {
     std::wstring ligne;
     for (const auto& a : arguments)
-        ligne += (ligne.empty() ? L"" : L" ") + cite(std::filesystem::u8path(a).wstring());
+        ligne += (ligne.empty() ? L"" : L" ") + texte_windows::citer_argument(texte_windows::large(a));
     SECURITY_ATTRIBUTES heritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     Poignee lecture, ecriture;
     if (!::CreatePipe(lecture.adresse(), ecriture.adresse(), &heritable, 0))

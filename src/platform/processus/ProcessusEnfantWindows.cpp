@@ -20,6 +20,7 @@ namespace
 {
 
 using namespace std::chrono_literals;
+using texte_windows::citer_argument;
 using texte_windows::large;
 using texte_windows::message_systeme;
 
@@ -38,28 +39,6 @@ void fermer_poignee(HANDLE& poignee) noexcept
     if (poignee != nullptr && poignee != INVALID_HANDLE_VALUE)
         ::CloseHandle(poignee);
     poignee = nullptr;
-}
-
-// One argument quoted the way the C runtime splits a command line.
-std::wstring argument_cite(const std::wstring& argument)
-{
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos)
-        return argument;
-    std::wstring resultat = L"\"";
-    std::size_t barres = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++barres;
-            continue;
-        }
-        // Backslashes are doubled only before a quote.
-        resultat.append(c == L'"' ? barres * 2 + 1 : barres, L'\\');
-        barres = 0;
-        resultat += c;
-    }
-    resultat.append(barres * 2, L'\\');
-    resultat += L'"';
-    return resultat;
 }
 
 // Our environment block with the caller's variables added or replacing ours.
@@ -184,12 +163,12 @@ ProcessusEnfant::ProcessusEnfant(std::vector<std::string> arguments, OptionsProc
     demarrage.StartupInfo.hStdError = ecriture[1];
     demarrage.lpAttributeList = attributs;
 
-    std::wstring ligne = argument_cite(programme->wstring());
+    std::wstring ligne = citer_argument(programme->wstring());
     for (std::size_t i = 1; i < arguments.size(); ++i)
-        ligne += L" " + argument_cite(large(arguments[i]));
+        ligne += L" " + citer_argument(large(arguments[i]));
     // cmd.exe reads its own command line: the shell line goes as it is.
     if (arguments.size() == 5 && arguments[1] == "/d" && arguments[2] == "/s" && arguments[3] == "/c")
-        ligne = argument_cite(programme->wstring()) + L" /d /s /c \"" + large(arguments[4]) + L"\"";
+        ligne = citer_argument(programme->wstring()) + L" /d /s /c \"" + large(arguments[4]) + L"\"";
     std::wstring environnement = bloc_environnement(options.environnement);
     const std::wstring dossier = options.dossier ? options.dossier->wstring() : std::wstring();
 

@@ -27,7 +27,8 @@ QApplication& application_tray()
 {
     static QApplication* const application = [] {
         dossier_journal();
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
         static int argc = 1;
         static char nom[] = "zm-test-tray";
         static char* argv[] = {nom, nullptr};

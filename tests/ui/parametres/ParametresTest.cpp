@@ -5,7 +5,7 @@
 #include "branding/Marque.h"
 #include "config/Config.h"
 #include "i18n/Traduction.h"
-#include "platform/PlateformeLinux.h"
+#include "platform/Plateforme.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 #include "ui/parametres/FenetreParametres.h"
@@ -66,7 +66,7 @@ protected:
 
     ContexteParametres contexte(std::function<void()> quitter = {})
     {
-        return ContexteParametres{config, plateforme, COMMANDE, [this] { ++sauvegardes; }, std::move(quitter)};
+        return ContexteParametres{config, *plateforme, COMMANDE, [this] { ++sauvegardes; }, std::move(quitter)};
     }
 
     nlohmann::ordered_json relu(std::initializer_list<std::string_view> cles) const
@@ -76,7 +76,7 @@ protected:
 
     test::RepertoireTemporaire dossier;
     Config config;
-    PlateformeLinux plateforme;
+    const std::unique_ptr<Plateforme> plateforme = zeltra::plateforme();
     int sauvegardes = 0;
 };
 
@@ -200,7 +200,7 @@ TEST_F(Parametres, AProposMontreVersionDossiersEtLiens)
     OngletApropos onglet(nullptr, contexte());
     EXPECT_EQ(enfant<QLabel>(&onglet, "titre_apropos")->text().toStdString(), std::string(PRODUCT_NAME) + " 0.5.1");
     const std::string chemins = enfant<QLabel>(&onglet, "chemins_apropos")->text().toStdString();
-    EXPECT_NE(chemins.find(t("apropos.donnees", {{"chemin", plateforme.data_dir().string()}})), std::string::npos);
+    EXPECT_NE(chemins.find(t("apropos.donnees", {{"chemin", plateforme->data_dir().string()}})), std::string::npos);
     EXPECT_NE(chemins.find(t("apropos.config", {{"chemin", (dossier / "config.json").string()}})), std::string::npos);
     const std::string slogan = enfant<QLabel>(&onglet, "slogan_apropos")->text().toStdString();
     EXPECT_EQ(slogan, t("app.slogan") + "\n" + t("apropos.edite", {{"editeur", PUBLISHER_NAME}}));

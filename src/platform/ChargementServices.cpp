@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zeltra
@@ -22,9 +23,12 @@ std::optional<ModuleCharge> charger()
     std::vector<std::filesystem::path> essais;
     if (const auto dossier = dossier_programme()) {
         essais.push_back(*dossier / services::NOM_MODULE);
-        essais.push_back(*dossier / ZM_SERVICES_DEPUIS_PROGRAMME / services::NOM_MODULE);
+        // The installed library folder, where the system has one.
+        if (const std::string_view installe = ZM_SERVICES_DEPUIS_PROGRAMME; !installe.empty())
+            essais.push_back(*dossier / installe / services::NOM_MODULE);
     }
-    essais.emplace_back(ZM_SERVICES_CONSTRUCTION);
+    // The build tree's path is UTF-8 whatever the system's narrow encoding.
+    essais.emplace_back(u8"" ZM_SERVICES_CONSTRUCTION);
     for (const auto& chemin : essais) {
         std::error_code erreur;
         if (std::filesystem::exists(chemin, erreur))
