@@ -123,6 +123,8 @@ TEST_F(Fuseau, LireHeureAcceptsTheUsualSpellings)
 
 TEST_F(Fuseau, LireHeureKeepsTheWallClockAcrossASummerTimeChange)
 {
+    if (test::SOUS_WINDOWS)
+        GTEST_SKIP() << "Windows's C library takes no change date from TZ (wine's has its own)";
     fuseau("CET-1CEST,M3.5.0,M10.5.0/3");
     // 23:00 local on 29 March, winter time; the clocks go forward in the night.
     const auto maintenant = utc("2025-03-29T22:00:00Z");

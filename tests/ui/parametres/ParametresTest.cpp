@@ -6,6 +6,7 @@
 #include "config/Config.h"
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
+#include "support/Environnement.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 #include "ui/parametres/FenetreParametres.h"
@@ -145,21 +146,24 @@ TEST_F(Parametres, LeBoutonQuitterNExisteQuAvecUnMoyenDeQuitter)
 
 TEST_F(Parametres, LaCaseDemarrageEcritEtRetireLEntreeDeConnexionAussitot)
 {
-    const fs::path entree = fs::path(std::getenv("XDG_CONFIG_HOME")) / "autostart" / "zeltra-memo.desktop";
-    fs::remove(entree);
+    plateforme->activer_demarrage_auto(false, COMMANDE);
     OngletGeneral onglet(nullptr, contexte());
     auto* autostart = enfant<QCheckBox>(&onglet, "autostart");
     EXPECT_FALSE(autostart->isChecked());
 
     autostart->click();
-    EXPECT_NE(test::lire_fichier(entree).find("\nExec=" + COMMANDE + "\n"), std::string::npos);
+    EXPECT_TRUE(plateforme->demarrage_auto_actif());
+    if (!test::SOUS_WINDOWS) { // the registry's Run key there
+        const fs::path entree = fs::path(std::getenv("XDG_CONFIG_HOME")) / "autostart" / "zeltra-memo.desktop";
+        EXPECT_NE(test::lire_fichier(entree).find("\nExec=" + COMMANDE + "\n"), std::string::npos);
+    }
     EXPECT_EQ(sauvegardes, 0);
     // A tab built now sees the entry.
     OngletGeneral relu_onglet(nullptr, contexte());
     EXPECT_TRUE(enfant<QCheckBox>(&relu_onglet, "autostart")->isChecked());
 
     autostart->click();
-    EXPECT_FALSE(fs::exists(entree));
+    EXPECT_FALSE(plateforme->demarrage_auto_actif());
 }
 
 TEST_F(Parametres, UneSeuleFenetreLeDeuxiemeAppelLaRendEtSonOngletChange)
