@@ -44,7 +44,8 @@ export ZM_PLAN_CONTROLES
 
 lancer_note() {
   : >"$PLAN"
-  "$WINE" "$programmes/zeltra-memo-bureau.exe" >"$X_TRAVAIL/note.log" 2>&1 &
+  SORTIE_PROGRAMME=$X_TRAVAIL/note.log
+  "$WINE" "$programmes/zeltra-memo-bureau.exe" >"$SORTIE_PROGRAMME" 2>&1 &
   NOTE_PID=$!
   attendre 120 journal_dit "INFO pinola: prêt" || echec "the note never got ready"
   attendre 30 controle_present saisie || echec "the note's entry never showed"
@@ -67,7 +68,11 @@ capture note-demarree
 
 # A sentence typed into the entry, due in a few seconds.
 cliquer saisie
+# The entry takes the focus before the first key goes.
+attendre 10 test -n "$(xdotool getwindowfocus 2>/dev/null)"
+sleep 0.5
 xdotool type --delay 40 "appeler Jean dans 10 secondes"
+attendre 10 grep -qF "appeler Jean dans 10 secondes" "$PLAN" || echec "the entry does not hold the typed sentence"
 xdotool key Return
 attendre 30 grep -qF "appeler Jean" "$PLAN" || echec "the typed sentence never showed on the note"
 capture rappel-prevu

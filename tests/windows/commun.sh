@@ -12,6 +12,8 @@ ici=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 echec() {
   echo "$(basename "$0"): $*" >&2
   if [[ -n ${JOURNAL:-} && -f $JOURNAL ]]; then sed 's/^/  | /' "$JOURNAL" >&2; fi
+  # What the program printed, a crash's backtrace among it.
+  if [[ -n ${SORTIE_PROGRAMME:-} && -s $SORTIE_PROGRAMME ]]; then tail -n 80 "$SORTIE_PROGRAMME" | sed 's/^/  > /' >&2; fi
   capture echec || true
   exit 1
 }

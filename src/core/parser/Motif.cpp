@@ -3,7 +3,9 @@
 
 #include <pcre2.h>
 
+#include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace zeltra
 {
@@ -43,11 +45,68 @@ private:
     std::unique_ptr<pcre2_jit_stack, LiberePile> pile_;
 };
 
-const Espace& espace_du_thread()
+// The spaces not in use. A search borrows one and gives it back, so once
+// there are as many as searches running at once no search allocates. Not
+// kept per thread: some C++ runtimes (mingw-w64's) free a thread's own
+// objects before running their destructors when the thread ends.
+class Reserve
 {
-    thread_local const Espace espace;
-    return espace;
+public:
+    // Null when memory runs out.
+    std::unique_ptr<Espace> prendre() noexcept
+    {
+        try {
+            {
+                const std::lock_guard verrou(mutex_);
+                if (!libres_.empty()) {
+                    auto espace = std::move(libres_.back());
+                    libres_.pop_back();
+                    return espace;
+                }
+            }
+            return std::make_unique<Espace>();
+        } catch (...) {
+            return nullptr;
+        }
+    }
+
+    void rendre(std::unique_ptr<Espace> espace) noexcept
+    {
+        try {
+            const std::lock_guard verrou(mutex_);
+            libres_.push_back(std::move(espace));
+        } catch (...) {
+            // Freed instead of kept.
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Espace>> libres_;
+};
+
+// Never destroyed: a detached worker may still search while the process ends.
+Reserve& reserve()
+{
+    static auto* const instance = new Reserve;
+    return *instance;
 }
+
+// One space borrowed for the length of a search.
+class Emprunt
+{
+public:
+    Emprunt() noexcept : espace_(reserve().prendre()) {}
+    ~Emprunt() { reserve().rendre(std::move(espace_)); }
+    Emprunt(const Emprunt&) = delete;
+    Emprunt& operator=(const Emprunt&) = delete;
+
+    const Espace* operator->() const noexcept { return espace_.get(); }
+    bool pret() const noexcept { return espace_ && espace_->pret(); }
+
+private:
+    std::unique_ptr<Espace> espace_;
+};
 
 } // namespace
 
@@ -78,18 +137,18 @@ Motif::Motif(const std::string& source)
 
 std::optional<Correspondance> Motif::chercher(std::string_view sujet, std::size_t depart) const noexcept
 {
-    const Espace& espace = espace_du_thread();
+    const Emprunt espace;
     if (!espace.pret() || depart > sujet.size())
         return std::nullopt;
     const auto* donnees = reinterpret_cast<PCRE2_SPTR>(sujet.data());
     const int rc =
-        jit_ ? pcre2_jit_match(code_.get(), donnees, sujet.size(), depart, 0, espace.donnees(), espace.contexte())
-             : pcre2_match(code_.get(), donnees, sujet.size(), depart, PCRE2_NO_UTF_CHECK, espace.donnees(),
-                           espace.contexte());
+        jit_ ? pcre2_jit_match(code_.get(), donnees, sujet.size(), depart, 0, espace->donnees(), espace->contexte())
+             : pcre2_match(code_.get(), donnees, sujet.size(), depart, PCRE2_NO_UTF_CHECK, espace->donnees(),
+                           espace->contexte());
     // No match, and also any resource limit reached: the parser never fails.
     if (rc <= 0)
         return std::nullopt;
-    const PCRE2_SIZE* vecteur = pcre2_get_ovector_pointer(espace.donnees());
+    const PCRE2_SIZE* vecteur = pcre2_get_ovector_pointer(espace->donnees());
     Correspondance c;
     for (std::size_t g = 0; g < static_cast<std::size_t>(rc); ++g) {
         if (vecteur[2 * g] != PCRE2_UNSET)
