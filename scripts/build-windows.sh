@@ -45,7 +45,9 @@ fin_construction=$SECONDS
 etape "installer"
 racine_installee=$construction/installe
 rm -rf "$racine_installee"
-cmake --install "$construction" --prefix "$racine_installee" >/dev/null
+cmake --install "$construction" --prefix "$racine_installee" --strip >/dev/null
+# The compiler's runtime comes with its debugging sections; the user needs none.
+find "$racine_installee" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 bash "$racine/packaging/windows/liste-desinstallation.sh" "$racine_installee" >"$construction/desinstallation.nsh"
 makensis -V2 -WX -DVERSION="$version" -DRACINE="$racine_installee" -DLISTE="$construction/desinstallation.nsh" \
   -DSORTIE="$installateur" "$racine/packaging/windows/zeltra-memo.nsi"
