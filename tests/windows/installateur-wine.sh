@@ -79,8 +79,12 @@ journal_dit "introuvable" && echec "something was not found from the installed p
 "$WINE" "$installateur" /S
 statut=$?
 [[ $statut -ne 0 ]] || echec "the installer ran while the program was running"
-# In place (_?=), the uninstaller's own status is the caller's.
-"$WINE" "$dossier/desinstaller.exe" /S "_?=$dossier_windows"
+# In place (_?=), the uninstaller's own status is the caller's. _?= must
+# come last and unquoted, spaces and all, which wine's own quoting of an
+# argument prevents: a batch file gives the command line as written.
+printf '@"%s\\desinstaller.exe" /S _?=%s\r\n@exit /b %%ERRORLEVEL%%\r\n' "$dossier_windows" "$dossier_windows" \
+  >"$X_TRAVAIL/desinstaller.bat"
+"$WINE" cmd /c "$("$WINE" winepath -w "$X_TRAVAIL/desinstaller.bat" 2>/dev/null | tr -d '\r')"
 statut=$?
 [[ $statut -ne 0 ]] || echec "the uninstaller ran while the program was running"
 [[ -f $dossier/bin/zeltra-memo.exe ]] || echec "a refused removal still removed files"
