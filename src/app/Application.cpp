@@ -197,11 +197,17 @@ int Application::run(int argc, char** argv)
 
     if (config_->get({"onboarding_fait"}, false) != true)
         QTimer::singleShot(DELAI_ASSISTANT_MS, contexte_.get(), [this] { garde([this] { _onboarding(); }); });
-    const ArretSurSignal signaux{[](int numero) {
-        journal().info("signal {} reçu : fermeture propre", numero);
-        // exit(), not quit(): quit() first asks every window to close, and the note refuses.
-        QApplication::exit(0);
-    }};
+    const auto annoncer = [](int numero) { journal().info("signal {} reçu : fermeture propre", numero); };
+    // exit(), not quit(): quit() first asks every window to close, and the note refuses.
+    const ArretSurSignal signaux{[annoncer](int numero) {
+                                     annoncer(numero);
+                                     QApplication::exit(0);
+                                 },
+                                 [this, annoncer](int numero) {
+                                     annoncer(numero);
+                                     _arreter();
+                                     QApplication::exit(0);
+                                 }};
     _synchroniser_reseau();
     QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { garde([this] { _tick(); }); });
     QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { _pomper_commandes(); });
@@ -227,6 +233,10 @@ int Application::run(int argc, char** argv)
 
 void Application::_arreter()
 {
+    // Once only: the end of a Windows session stops in its handler, then the loop returns.
+    if (arrete_)
+        return;
+    arrete_ = true;
     journal().info("arrêt en cours");
     _attendre_fin_synchro();
     if (tray_)

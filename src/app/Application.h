@@ -113,6 +113,7 @@ private:
     // the one stopped at quit.
     std::unique_ptr<ServeurIALocale> ia_locale_;
     bool installation_ia_ouverte_ = false;
+    bool arrete_ = false;
     EtatPinola etat_;
     std::unique_ptr<VerrouInstance> verrou_;
     int tick_n_ = 0;

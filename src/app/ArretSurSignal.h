@@ -12,8 +12,10 @@ namespace zeltra
 class ArretSurSignal
 {
 public:
-    // `arret` runs on the GUI thread with the signal number.
-    explicit ArretSurSignal(std::function<void(int signal)> arret);
+    // `arret` runs on the GUI thread with the signal number. `arret_immediat`
+    // serves instead where the system ends the process as soon as the call
+    // returns (the end of a Windows session): it must finish the stop itself.
+    explicit ArretSurSignal(std::function<void(int signal)> arret, std::function<void(int signal)> arret_immediat = {});
     ~ArretSurSignal();
     ArretSurSignal(const ArretSurSignal&) = delete;
     ArretSurSignal& operator=(const ArretSurSignal&) = delete;

@@ -36,7 +36,9 @@ struct ArretSurSignal::Interne {
     bool installes[2] = {false, false};
 };
 
-ArretSurSignal::ArretSurSignal(std::function<void(int)> arret) : interne_(std::make_unique<Interne>())
+// Every signal here leaves the loop running after the call: `arret` serves all.
+ArretSurSignal::ArretSurSignal(std::function<void(int)> arret, std::function<void(int)>)
+    : interne_(std::make_unique<Interne>())
 {
     auto& i = *interne_;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, i.paire) != 0) {

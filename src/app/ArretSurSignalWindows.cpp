@@ -59,8 +59,11 @@ BOOL WINAPI sur_evenement_console(DWORD evenement)
     return TRUE;
 }
 
-// The session ends: the system asks every top-level window first, and
-// waits for the answer, which leaves the main loop time to stop in order.
+// The session ends: the system asks every top-level window whether it may
+// (WM_QUERYENDSESSION), then tells them it does (WM_ENDSESSION) and ends the
+// process as soon as that message is answered, while the stop may still be
+// running. So the stop is done whole while handling that message; a session
+// end cancelled by another program stops nothing.
 class FinDeSession : public QAbstractNativeEventFilter
 {
 public:
@@ -71,8 +74,8 @@ public:
         if (type != "windows_generic_MSG" || message == nullptr)
             return false;
         const auto* msg = static_cast<const MSG*>(message);
-        if (msg->message == WM_QUERYENDSESSION && !demande_) {
-            demande_ = true;
+        if (msg->message == WM_ENDSESSION && msg->wParam != FALSE && !fait_) {
+            fait_ = true;
             garde([this] { arret_(SIGTERM); });
         }
         // Qt still answers the system itself.
@@ -81,7 +84,7 @@ public:
 
 private:
     std::function<void(int)> arret_;
-    bool demande_ = false;
+    bool fait_ = false;
 };
 
 } // namespace
@@ -93,10 +96,11 @@ struct ArretSurSignal::Interne {
     bool console = false;
 };
 
-ArretSurSignal::ArretSurSignal(std::function<void(int)> arret) : interne_(std::make_unique<Interne>())
+ArretSurSignal::ArretSurSignal(std::function<void(int)> arret, std::function<void(int)> arret_immediat)
+    : interne_(std::make_unique<Interne>())
 {
     auto& i = *interne_;
-    i.session = std::make_unique<FinDeSession>(arret);
+    i.session = std::make_unique<FinDeSession>(arret_immediat ? arret_immediat : arret);
     QCoreApplication::instance()->installNativeEventFilter(i.session.get());
     active.store(i.reception);
     i.console = ::SetConsoleCtrlHandler(sur_evenement_console, TRUE) != FALSE;
