@@ -71,8 +71,16 @@ cliquer saisie
 # The entry takes the focus before the first key goes.
 attendre 10 test -n "$(xdotool getwindowfocus 2>/dev/null)"
 sleep 0.5
-xdotool type --delay 40 "appeler Jean dans 10 secondes"
-attendre 10 grep -qF "appeler Jean dans 10 secondes" "$PLAN" || echec "the entry does not hold the typed sentence"
+# wine's keyboard input drops a key now and then: typed again, whole, when
+# the entry does not hold the sentence.
+phrase="appeler Jean dans 10 secondes"
+for essai in 1 2 3; do
+  xdotool type --delay 60 "$phrase"
+  attendre 5 grep -qF "$phrase" "$PLAN" && break
+  [[ $essai -lt 3 ]] || echec "the entry does not hold the typed sentence"
+  xdotool key ctrl+a BackSpace
+  sleep 0.5
+done
 xdotool key Return
 attendre 30 grep -qF "appeler Jean" "$PLAN" || echec "the typed sentence never showed on the note"
 capture rappel-prevu
