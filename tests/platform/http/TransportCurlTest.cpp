@@ -350,7 +350,9 @@ TEST_F(TransportHttp, DelaiDepasseQuandLeServeurSeTait)
         EXPECT_EQ(issue.genre, Genre::delai) << cas << " : " << decrire(issue);
         EXPECT_FALSE(issue.raison.empty());
         EXPECT_GE(issue.duree, delai * 0.9) << cas;
-        EXPECT_LT(issue.duree, delai + 1.5s) << cas;
+        // Well below the server's 10 s of silence; wine's sockets send the
+        // large body slowly, which the wider margin there allows for.
+        EXPECT_LT(issue.duree, delai + (zeltra::test::SOUS_WINDOWS ? 4s : 1.5s)) << cas;
     }
     EXPECT_EQ(serveur.nombre(), 4u);
 }
