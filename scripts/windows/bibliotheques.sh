@@ -47,21 +47,41 @@ source_de() {
   find "$travail" -maxdepth 1 -type d -name "$1-*" | head -n1
 }
 
-# Runs construire_<package> for each package to build, its output in a log
-# shown in part when it fails.
+# construire PAQUET: runs construire_PAQUET, its output in a log shown in
+# part when it fails.
+construire() {
+  local journal="$travail/$1.log"
+  echo "$NOM: $1 ${versions[$1]}"
+  # In the background so that `set -e` still holds inside the function.
+  "construire_$1" >"$journal" 2>&1 &
+  if ! wait $!; then
+    echo "$NOM: $1 failed; the end of its log:" >&2
+    tail -n 40 "$journal" >&2
+    return 1
+  fi
+}
+
+# construire_tout [PREMIER...]: builds the packages to build, those named
+# first one after another, then the others side by side (their configuration
+# checks run one compiler at a time).
 construire_tout() {
-  local paquet journal
-  for paquet in "${a_faire[@]}"; do
-    echo "$NOM: $paquet ${versions[$paquet]}"
-    journal="$travail/$paquet.log"
-    # In the background so that `set -e` still holds inside the function.
-    "construire_$paquet" >"$journal" 2>&1 &
-    if ! wait $!; then
-      echo "$NOM: $paquet failed; the end of its log:" >&2
-      tail -n 40 "$journal" >&2
-      exit 1
+  local paquet pid echec=0 pids=()
+  for paquet in "$@"; do
+    if [[ " ${a_faire[*]} " == *" $paquet "* ]]; then
+      construire "$paquet" || exit 1
     fi
   done
+  for paquet in "${a_faire[@]}"; do
+    if [[ " $* " == *" $paquet "* ]]; then
+      continue
+    fi
+    construire "$paquet" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" || echec=1
+  done
+  [ "$echec" = 0 ] || exit 1
 }
 
 # Writes the stamps of what was built, once it is in place.

@@ -4,9 +4,9 @@
 # fmt, spdlog (on that fmt), SQLiteCpp (on that SQLite), nlohmann-json, CLI11,
 # GoogleTest and GoogleMock; the headers of PortAudio and libsndfile. A
 # library whose stamp names the Debian version at hand is left as it is.
-# Writes <cache>/deps/.pret once they are there, then runs
-# scripts/windows/services.sh when present. About 3 minutes on 2 cores from
-# nothing, the services' libraries aside.
+# Runs scripts/windows/services.sh when present beside them, and writes
+# <cache>/deps/.pret once all are there. About 5 minutes on 2 cores from
+# nothing, the services' libraries included.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
@@ -48,13 +48,15 @@ cmake_statique() {
   local source=$1
   shift
   local construction="$source/construction-windows"
+  # Logs beside each source: the libraries build side by side.
+  local journal="$source/construction-windows.log"
   cmake -S "$source" -B "$construction" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$chaine" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$deps" -DCMAKE_PREFIX_PATH="$deps" \
     -DCMAKE_FIND_ROOT_PATH="$deps" -DBUILD_SHARED_LIBS=OFF -DBUILD_TESTING=OFF \
     -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" \
-    >"$travail/cmake.log" 2>&1 || { tail -40 "$travail/cmake.log"; return 1; }
-  nice -n 10 cmake --build "$construction" -j"$(nproc)" >"$travail/build.log" 2>&1 ||
-    { tail -60 "$travail/build.log"; return 1; }
+    >"$journal" 2>&1 || { tail -40 "$journal"; return 1; }
+  nice -n 10 cmake --build "$construction" -j"$(nproc)" >>"$journal" 2>&1 ||
+    { tail -60 "$journal"; return 1; }
   cmake --install "$construction" >/dev/null
 }
 
@@ -147,17 +149,39 @@ construire_libsndfile() {
   cp "$(source_debian libsndfile)/include/sndfile.h" "$deps/include/"
 }
 
-# SQLite before SQLiteCpp, fmt before spdlog.
-for paquet in sqlite3 pcre2 fmtlib spdlog sqlitecpp nlohmann-json3 cli11 googletest portaudio19 libsndfile; do
-  if ! fait "$paquet"; then
-    "construire_$paquet"
-    tamponner "$paquet"
-  fi
-done
-
-# Ready for the command line and the tests; the services' libraries follow,
-# as only the services module needs them.
-touch "$deps/.pret"
+# The services' libraries build at the same time, in a prefix of their own.
+services=""
 if [ -f "$racine/scripts/windows/services.sh" ]; then
-  bash "$racine/scripts/windows/services.sh"
+  bash "$racine/scripts/windows/services.sh" &
+  services=$!
 fi
+
+# chaine PAQUET...: builds, in order, those whose stamp names another version.
+chaine() {
+  local paquet
+  for paquet in "$@"; do
+    if ! fait "$paquet"; then
+      "construire_$paquet"
+      tamponner "$paquet"
+    fi
+  done
+}
+
+# Most of the time goes to CMake's configuration checks, one compiler run
+# at a time: independent chains side by side keep both cores busy. SQLite
+# before SQLiteCpp, fmt before spdlog.
+chaines=()
+for c in "sqlite3 sqlitecpp" "fmtlib spdlog" "pcre2" "googletest" \
+  "nlohmann-json3 cli11 portaudio19 libsndfile"; do
+  # shellcheck disable=SC2086 # one word per package
+  chaine $c &
+  chaines+=($!)
+done
+echec=0
+for pid in "${chaines[@]}"; do
+  wait "$pid" || echec=1
+done
+[ -z "$services" ] || wait "$services" || echec=1
+[ "$echec" = 0 ] || { echo "deps: a library failed to build, see above" >&2; exit 1; }
+# Ready for the command line and the tests.
+touch "$deps/.pret"

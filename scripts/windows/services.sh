@@ -91,7 +91,8 @@ Libs.private: -lz
 FIN
 }
 
-construire_tout
+# curl and libarchive both link zlib.
+construire_tout zlib
 
 # dependances.sh fills the prefix first and runs this script at its end;
 # started on its own while that one still writes, it waits for it.

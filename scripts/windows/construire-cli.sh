@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The Windows command line and the tests that need no Qt, built: the Debian
+# packages, the libraries for Windows, the windows-cli preset with ccache,
+# and the wine prefix its tests run in (kept in the build folder).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+bash scripts/windows/paquets.sh
+bash scripts/windows/dependances.sh
+
+cmake --preset windows-cli >/dev/null
+cmake --build --preset windows-cli -- -j"$(nproc)"
+
+# Debian's wine64 package alone keeps wine64 and wineserver in /usr/lib/wine.
+export PATH="/usr/lib/wine:$PATH"
+export WINEPREFIX="$PWD/build-windows-cli/wine" WINEDEBUG=-all
+mkdir -p "$WINEPREFIX"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  wine64 wineboot --init >/dev/null 2>&1 || true
+  # Its own server stops once the prefix is made.
+  wineserver -w >/dev/null 2>&1 || true
+fi
