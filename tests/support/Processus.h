@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,11 @@ struct ProgrammeTermine {
 // Runs a program (its path first) in this process's environment, with no
 // input, and waits for its end.
 ProgrammeTermine executer_programme(std::vector<std::string> arguments);
+
+// How many descriptors (handles on Windows) this process holds open: a call
+// that leaves the count as it found it closed what it opened. Nothing where
+// the system does not tell (wine answers 0).
+std::optional<std::size_t> poignees_ouvertes();
 
 // `corps` run in a copy of this process (fork), its return the copy's exit
 // status. Windows cannot copy a running process: a test needing one checks

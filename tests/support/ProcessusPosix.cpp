@@ -5,6 +5,8 @@
 
 #include <array>
 #include <fcntl.h>
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 namespace zeltra::test
@@ -76,6 +78,11 @@ int Copie::attendre()
     ::waitpid(static_cast<pid_t>(pid_), &statut, 0);
     pid_ = -1;
     return WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
+}
+
+std::optional<std::size_t> poignees_ouvertes()
+{
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
 }
 
 } // namespace zeltra::test

@@ -91,4 +91,13 @@ int Copie::attendre()
     return -1;
 }
 
+std::optional<std::size_t> poignees_ouvertes()
+{
+    // A running process always holds some handles: 0 means the count is not kept.
+    DWORD nombre = 0;
+    if (::GetProcessHandleCount(::GetCurrentProcess(), &nombre) == FALSE || nombre == 0)
+        return std::nullopt;
+    return nombre;
+}
+
 } // namespace zeltra::test

@@ -54,9 +54,9 @@ Prise liee_en_local(int& port)
     return s;
 }
 
-void ecouter(Prise prise)
+void ecouter(Prise prise, int file)
 {
-    if (::listen(descripteur(prise), 64) != 0)
+    if (::listen(descripteur(prise), file) != 0)
         echouer("listen");
 }
 

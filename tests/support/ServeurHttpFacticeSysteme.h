@@ -21,7 +21,9 @@ inline constexpr std::ptrdiff_t ECHEC = -2;
 // A TCP socket bound to 127.0.0.1 on a port the system picks (written into
 // `port`), not yet listening; never inherited by a child process.
 Prise liee_en_local(int& port);
-void ecouter(Prise prise);
+// Listens with a queue of `file` connections not yet accepted; 0 leaves the
+// system its smallest queue.
+void ecouter(Prise prise, int file = 64);
 // A blocking connection to 127.0.0.1:`port`.
 Prise connectee_en_local(int port);
 // A waiting connection, non-blocking, or AUCUNE.

@@ -99,9 +99,9 @@ Prise liee_en_local(int& port)
     return static_cast<Prise>(liee(SOCK_STREAM, IPPROTO_TCP, port));
 }
 
-void ecouter(Prise prise)
+void ecouter(Prise prise, int file)
 {
-    if (::listen(s(prise), 64) != 0)
+    if (::listen(s(prise), file) != 0)
         echouer("listen");
 }
 
