@@ -5,7 +5,7 @@
 # GoogleTest and GoogleMock; the headers of PortAudio and libsndfile. A
 # library whose stamp names the Debian version at hand is left as it is.
 # Runs scripts/windows/services.sh when present beside them, and writes
-# <cache>/deps/.pret once all are there. About 5 minutes on 2 cores from
+# <cache>/deps/.pret once all are there. About 8 minutes on 2 cores from
 # nothing, the services' libraries included.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
@@ -167,8 +167,8 @@ chaine() {
   done
 }
 
-# Most of the time goes to CMake's configuration checks, one compiler run
-# at a time: independent chains side by side keep both cores busy. SQLite
+# Half the time goes to CMake's configuration checks, one compiler run at a
+# time: independent chains side by side keep both cores busy. SQLite
 # before SQLiteCpp, fmt before spdlog.
 chaines=()
 for c in "sqlite3 sqlitecpp" "fmtlib spdlog" "pcre2" "googletest" \
