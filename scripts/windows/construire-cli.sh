@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows command line and the tests that need no Qt, built: the Debian
-# packages, the libraries for Windows, the windows-cli preset with ccache,
+# packages, the libraries and sound DLLs for Windows, the windows-cli preset,
 # and the wine prefix its tests run in (kept in the build folder).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bash scripts/windows/paquets.sh
 bash scripts/windows/dependances.sh
+# PortAudio's DLL, which the microphone's test loads.
+bash scripts/windows/audio.sh
 
 cmake --preset windows-cli >/dev/null
 cmake --build --preset windows-cli -- -j"$(nproc)"
