@@ -55,16 +55,18 @@ makensis -V2 -WX -DVERSION="$version" -DRACINE="$racine_installee" -DLISTE="$con
 # One prefix for everything run under wine, kept in the build folder.
 export WINEPREFIX=$construction/wine
 export WINEDEBUG=-all
+# The server starts in the prefix's folder: made here, filled by wineboot.
+mkdir -p "$WINEPREFIX"
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 "$wineserver" -k 2>/dev/null || true
 
-etape "widget tests, offscreen, under wine"
+etape "widget tests, offscreen, and the microphone's route under wine"
 # Kept up for the whole run: each test program then starts at once. Wine's
 # own services start here, away from the tests' output, which they would
 # otherwise hold open to the end.
 "$wineserver" -p
 wine64 wineboot >/dev/null 2>&1 </dev/null || true
-for dossier in tests/ui tests/app; do
+for dossier in tests/ui tests/app tests/speech; do
   if [[ -d $construction/$dossier ]]; then
     ctest --test-dir "$construction/$dossier" --output-on-failure --parallel "$jobs"
   fi
