@@ -4,9 +4,8 @@
 # fmt, spdlog (on that fmt), SQLiteCpp (on that SQLite), nlohmann-json, CLI11,
 # GoogleTest and GoogleMock; the headers of PortAudio and libsndfile. A
 # library whose stamp names the Debian version at hand is left as it is.
-# Runs scripts/windows/services.sh when present beside them, and writes
-# <cache>/deps/.pret once all are there. About 8 minutes on 2 cores from
-# nothing, the services' libraries included.
+# Runs scripts/windows/services.sh beside them, whose libraries go into the
+# same prefix once built. About 8 minutes on 2 cores from nothing.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
@@ -150,11 +149,8 @@ construire_libsndfile() {
 }
 
 # The services' libraries build at the same time, in a prefix of their own.
-services=""
-if [ -f "$racine/scripts/windows/services.sh" ]; then
-  bash "$racine/scripts/windows/services.sh" &
-  services=$!
-fi
+bash "$racine/scripts/windows/services.sh" &
+services=$!
 
 # chaine PAQUET...: builds, in order, those whose stamp names another version.
 chaine() {
@@ -178,10 +174,7 @@ for c in "sqlite3 sqlitecpp" "fmtlib spdlog" "pcre2" "googletest" \
   chaines+=($!)
 done
 echec=0
-for pid in "${chaines[@]}"; do
+for pid in "${chaines[@]}" "$services"; do
   wait "$pid" || echec=1
 done
-[ -z "$services" ] || wait "$services" || echec=1
 [ "$echec" = 0 ] || { echo "deps: a library failed to build, see above" >&2; exit 1; }
-# Ready for the command line and the tests.
-touch "$deps/.pret"

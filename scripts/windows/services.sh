@@ -94,22 +94,6 @@ FIN
 # curl and libarchive both link zlib.
 construire_tout zlib
 
-# dependances.sh fills the prefix first and runs this script at its end;
-# started on its own while that one still writes, it waits for it.
-parent_dependances() {
-  local pid=$$
-  while [ "$pid" -gt 1 ]; do
-    grep -qs 'dependances\.sh' "/proc/$pid/cmdline" && return 0
-    pid=$(awk '{ print $4 }' "/proc/$pid/stat" 2>/dev/null || echo 1)
-  done
-  return 1
-}
-if ! parent_dependances; then
-  while [ ! -f "$deps/.pret" ] && pgrep -f 'scripts/windows/dependances\.sh' >/dev/null; do
-    sleep 10
-  done
-fi
-
 # Paths to the temporary prefix written by the builds (package files, the
 # zlib curl links) now name the shared one.
 grep -rlsF "$prefixe" "$prefixe/lib/cmake" "$prefixe/lib/pkgconfig" "$prefixe/bin" \
