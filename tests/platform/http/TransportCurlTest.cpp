@@ -273,8 +273,14 @@ TEST_F(TransportHttp, CorpsEnvoyeALOctetPres)
         const RequeteHttp requete = demande(serveur.adresse() + "/", "POST", c);
         const Issue issue = appeler(transport, requete, 5s);
         ASSERT_TRUE(issue.corps) << decrire(issue);
-        EXPECT_LT(issue.duree, 1s) << "no wait for a 100 Continue";
         const auto derniere = serveur.recues().back();
+        EXPECT_TRUE(std::ranges::none_of(derniere.entetes, [](const auto& e) { return e.first == "Expect"; }))
+            << "no 100 Continue asked for";
+        // wine's sockets take the large body slowly: the wait itself is timed
+        // where they do not.
+        if (!zeltra::test::SOUS_WINDOWS) {
+            EXPECT_LT(issue.duree, 1s) << "no wait for a 100 Continue";
+        }
         EXPECT_TRUE(derniere.corps == c) << "corps de " << c.size() << " octets, reçu " << derniere.corps.size();
         EXPECT_EQ(derniere.entetes.back(),
                   (std::pair<std::string, std::string>{"Content-Length", std::to_string(c.size())}));
