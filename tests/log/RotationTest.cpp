@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <barrier>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -74,20 +75,28 @@ TEST(Rotation, DeuxSauvegardesAuPlusLaPlusAncienneEstAbandonnee)
 }
 
 // Several threads log at once, across rotations: every line that remains is
-// whole, and each thread's lines keep their order.
+// whole, and each thread's lines keep their order. The threads meet every
+// ROUND lines: on a small machine one could otherwise write all its lines
+// before the others start, and rotation would rightly drop every one of them.
 TEST(Rotation, PlusieursFilsEcriventDesLignesEntieres)
 {
     constexpr int FILS = 6;
     constexpr int LIGNES = 3000;
+    constexpr int ROUND = 50;
+    static_assert(LIGNES % ROUND == 0);
     RepertoireTemporaire dossier;
     Journal journal;
     journal.preparer(dossier.chemin());
+    std::barrier rendez_vous(FILS);
     std::vector<std::thread> fils;
     for (int f = 0; f < FILS; ++f) {
-        fils.emplace_back([&journal, f] {
+        fils.emplace_back([&journal, &rendez_vous, f] {
             const auto logger = journal.logger(f % 2 == 0 ? "pinola" : "pinola.dictee");
-            for (int n = 0; n < LIGNES; ++n)
+            for (int n = 0; n < LIGNES; ++n) {
+                if (n % ROUND == 0)
+                    rendez_vous.arrive_and_wait();
                 logger->warn("fil={} n={} {} fin", f, n, std::string(static_cast<std::size_t>(n % 97), '.'));
+            }
         });
     }
     for (auto& fil : fils)
