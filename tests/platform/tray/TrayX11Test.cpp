@@ -45,19 +45,29 @@ std::vector<std::string> mots(FileCommandes& file)
     return resultat;
 }
 
-// Pixels of the note's paper yellow in a screen area.
-int pixels_jaunes(const QRect& zone)
+bool jaune(QRgb p)
+{
+    return qRed(p) >= 0xF0 && qGreen(p) >= 0xD0 && qGreen(p) <= 0xF0 && qBlue(p) >= 0x40 && qBlue(p) <= 0xA0;
+}
+
+// The screen area where the note's paper yellow shows inside `zone`, as
+// another program sees the screen: empty when there is none.
+QRect zone_jaune(const QRect& zone)
 {
     const QImage image =
         QGuiApplication::primaryScreen()->grabWindow(0, zone.x(), zone.y(), zone.width(), zone.height()).toImage();
+    QRect trouvee;
     int n = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            n += qRed(p) >= 0xF0 && qGreen(p) >= 0xD0 && qGreen(p) <= 0xF0 && qBlue(p) >= 0x40 && qBlue(p) <= 0xA0;
+            if (jaune(image.pixel(x, y))) {
+                trouvee |= QRect(zone.x() + x, zone.y() + y, 1, 1);
+                ++n;
+            }
         }
     }
-    return n;
+    // A few stray pixels are not an icon.
+    return n >= 40 ? trouvee : QRect();
 }
 
 TEST(TrayX11, SansZoneDeNotificationPuisAvecTrayerLIconeApparaitEtSonMenuDonneSesMots)
@@ -91,15 +101,23 @@ TEST(TrayX11, SansZoneDeNotificationPuisAvecTrayerLIconeApparaitEtSonMenuDonneSe
     ASSERT_NE(systeme->icone(), nullptr);
     EXPECT_EQ(systeme->icone()->toolTip(), "Zeltra Memo");
 
-    // Embedded in trayer: the icon has a place on the screen, and shows the note's yellow there.
+    // Embedded in trayer, at the top right corner where trayer was told to
+    // stand: the note's yellow shows there. Where the icon is comes from the
+    // screen itself, not from Qt, which takes the icon's place once when it
+    // is embedded: trayer then grows to the left to keep its right edge, so
+    // under load Qt's place can be the one from before that move.
+    const QRect coin(QGuiApplication::primaryScreen()->geometry().width() - 256, 0, 256, 32);
+    QRect zone;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QRect zone = systeme->icone()->geometry();
-            return zone.isValid() && zone.width() > 4 && pixels_jaunes(zone) > zone.width() * zone.height() / 5;
+            zone = zone_jaune(coin);
+            return systeme->icone()->geometry().isValid() && zone.width() > 4 && zone.height() > 4;
         },
         10000))
-        << "geometry " << systeme->icone()->geometry().width() << "x" << systeme->icone()->geometry().height();
-    const QRect zone = systeme->icone()->geometry();
+        << "geometry " << systeme->icone()->geometry().width() << "x" << systeme->icone()->geometry().height()
+        << ", yellow area " << zone.width() << "x" << zone.height();
+    EXPECT_LE(zone.width(), 32);
+    EXPECT_LE(zone.height(), 32);
     const std::string x = std::to_string(zone.center().x());
     const std::string y = std::to_string(zone.center().y());
 
