@@ -1,11 +1,16 @@
-# zm_add_test(NAME SOURCES ... LIBS ...): one GoogleTest executable per unit,
-# registered with ctest. Every test gets its own HOME and XDG directories so
-# nothing touches the user's files.
+# zm_add_test(NAME [REGISTRE] SOURCES ... LIBS ...): one GoogleTest executable
+# per unit, registered with ctest. Every test gets its own HOME and XDG
+# directories so nothing touches the user's files. REGISTRE: it writes the
+# user's part of the Windows registry (the Run key, the installer's language),
+# which every test run under one wine prefix shares: such tests take turns.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(zm_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "REGISTRE" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  if(ARG_REGISTRE AND WIN32)
+    list(APPEND ARG_PROPERTIES RESOURCE_LOCK registre_utilisateur)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE zm_options zm_testsupport ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   # The network and keyring parts are loaded from the services module.
