@@ -30,8 +30,11 @@ attendre() {
 fenetre_visible() { [[ -n $(xdotool search --onlyvisible --pid "$1" 2>/dev/null) ]]; }
 journal_dit() { grep -qF -- "$1" "$journal" 2>/dev/null; }
 
-# No session bus: Qt speaks trayer's XEmbed tray protocol.
-unset DBUS_SESSION_BUS_ADDRESS
+# No session bus: Qt speaks trayer's XEmbed tray protocol. An address no
+# transport serves, rather than none: with none, libdbus and GLib start a bus
+# of their own through dbus-launch where it is installed, a daemon that
+# outlives the note and that strace would follow, never ending.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 trayer --edge top --align right --widthtype request --height 32 --SetDockType true --expand false \
   >/dev/null 2>&1 &
 trayer_pid=$!
@@ -81,7 +84,15 @@ journal_dit "IconeIllisible" && echec "the tray icon file could not be read"
 journal_dit "introuvable" && echec "something was not found from the installed place"
 
 kill -TERM "$note_pid"
-# strace ends with its tracee's status.
+# strace ends with its tracee's status, once every process it follows has
+# ended: what the note left running would keep it, so the wait is bounded.
+strace_fini() { ! kill -0 "$strace_pid" 2>/dev/null; }
+if ! attendre strace_fini; then
+  restes=$(pgrep -a -u "$(id -u)" | grep -v -e pgrep -e bureau-installe)
+  kill -KILL "$strace_pid" 2>/dev/null
+  note_pid=""
+  echec "strace still waiting 30 s after SIGTERM; the user's processes: ${restes:-none}"
+fi
 wait "$strace_pid"
 statut=$?
 note_pid=""

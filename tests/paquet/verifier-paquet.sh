@@ -84,6 +84,13 @@ fi
 
 # --- Installed, then used by an ordinary user ------------------------------
 
+# One package, one test user and one dpkg database per machine: a second run
+# of the test command at the same time waits here for its turn.
+verrou=${TMPDIR:-/tmp}/zeltra-memo-verifier-paquet.lock
+(umask 000 && : >>"$verrou") 2>/dev/null || true
+exec 9>>"$verrou"
+flock 9
+
 if ! id "$UTILISATEUR" >/dev/null 2>&1; then
   "${ROOT[@]}" useradd --no-create-home --shell /usr/sbin/nologin "$UTILISATEUR"
   utilisateur_cree=1
@@ -137,7 +144,8 @@ install -m 0755 "$racine/tests/ui/avec-x.sh" "$ici/bureau-installe.sh" "$travail
 caches=("$racine")
 dossier_absolu=$(cd "$racine" && realpath -m "$dossier")
 [[ $dossier_absolu == "$racine"/* ]] || caches+=("$dossier_absolu")
-"${ROOT[@]}" unshare --mount --propagation private sh -c '
+# Bounded: a process that never ends fails the check instead of holding it.
+"${ROOT[@]}" timeout -k 10 300 unshare --mount --propagation private sh -c '
   while [ "$1" != -- ]; do mount -t tmpfs -o size=64k,mode=0755 zeltra-cache "$1" || exit 1; shift; done
   shift && cd / && exec "$@"' sh "${caches[@]}" -- \
   setpriv --reuid="$UTILISATEUR" --regid="$UTILISATEUR" --init-groups \
