@@ -5,12 +5,14 @@
 # the note on a private X server with the source and build trees out of
 # sight, so that everything it finds comes from the installed place), then
 # removed, leaving only the user's own data.
-#   tests/paquet/verifier-paquet.sh [build-folder]     default: build-paquet
+#   tests/paquet/verifier-paquet.sh [build-folder [cmake-option...]]
+# default: build-paquet; the options go to scripts/package.sh.
 # It installs and removes a system package: run it last, on a test machine.
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
 ici=$(cd "$(dirname "$0")" && pwd)
 dossier=${1:-build-paquet}
+shift $(($# > 0 ? 1 : 0))
 UTILISATEUR=zm-paquet
 if [ "$(id -u)" -eq 0 ]; then ROOT=(); else ROOT=(sudo); fi
 
@@ -42,7 +44,7 @@ nettoyer() {
 }
 trap nettoyer EXIT
 
-deb=$(bash "$racine/scripts/package.sh" "$dossier" | tail -n1)
+deb=$(bash "$racine/scripts/package.sh" "$dossier" "$@" | tail -n1)
 [ -f "$deb" ] || echec "no package built in $dossier"
 echo "paquet : $deb"
 
