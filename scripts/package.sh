@@ -3,7 +3,7 @@
 # (the program alone: no tests, no benchmarks), and prints the .deb's path.
 #   scripts/package.sh [build-folder [cmake-option...]]     default: build-paquet
 # The options go to the folder's configuration after the package's own (the
-# test command builds the benchmarks there too, which the package leaves out).
+# test command turns warnings into errors there).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dossier=${1:-build-paquet}

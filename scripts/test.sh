@@ -2,9 +2,9 @@
 # Installs what is needed, builds, and runs every test.
 #
 # Each source is compiled as few times as the checks allow: the unit and
-# end-to-end tests run once, on the whole program built with ASan and UBSan;
-# the plain build is the Debian package's, which also compiles the
-# benchmarks; the fuzzing build is the parser's alone. The builds that no
+# end-to-end tests run once, on the whole program built with ASan and UBSan
+# (the benchmarks, which share the tests' fakes, are compiled there too); the
+# plain build is the Debian package's; the fuzzing build is the parser's alone. The builds that no
 # test waits for run in the background at idle priority, in the time the
 # foreground leaves unused (the tests spend most of theirs waiting on their
 # programs). Each phase's time is printed at the end.
@@ -52,11 +52,10 @@ attendre_arriere_plan() {
 
 # The Windows command line, its libraries and its tests.
 en_arriere_plan windows bash scripts/windows/construire-cli.sh
-# The package's plain build, with the benchmarks and warnings as errors, so
-# that one compilation serves them all; the package's own check below finds
-# it built. Line tables are enough there: the package ships stripped files.
-options_paquet=(-DZM_BUILD_BENCHMARKS=ON -DZM_WARNINGS_AS_ERRORS=ON
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# The package's plain build, with warnings as errors as in the presets; the
+# package's own check below finds it built. Line tables are enough there: the
+# package ships stripped files.
+options_paquet=(-DZM_WARNINGS_AS_ERRORS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 en_arriere_plan paquet bash scripts/package.sh build-paquet "${options_paquet[@]}"
 
 # The whole program under ASan and UBSan, unit and end-to-end tests alike:

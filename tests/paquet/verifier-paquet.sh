@@ -38,6 +38,8 @@ nettoyer() {
     "${ROOT[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zeltra-memo >/dev/null 2>&1 || true
   fi
   if [ "$utilisateur_cree" -eq 1 ]; then
+    # What a failed run left running as the user would keep it from going.
+    "${ROOT[@]}" pkill -KILL -u "$UTILISATEUR" 2>/dev/null || true
     "${ROOT[@]}" userdel "$UTILISATEUR" 2>/dev/null || true
   fi
   "${ROOT[@]}" rm -rf "$travail"
