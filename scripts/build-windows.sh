@@ -29,11 +29,11 @@ fi
 
 etape "Debian packages"
 bash "$racine/scripts/windows/paquets.sh"
-etape "libraries for Windows"
-bash "$racine/scripts/windows/dependances.sh"
-bash "$racine/scripts/windows/audio.sh"
-etape "Qt for Windows"
-bash "$racine/scripts/windows/qt.sh" "$qt"
+etape "libraries for Windows, then Qt"
+# One build into the cache at a time, as in construire-cli.sh.
+mkdir -p "$cache"
+flock "$cache/.verrou" bash -c 'd=$1/scripts/windows && bash "$d/dependances.sh" && bash "$d/audio.sh" &&
+  bash "$d/qt.sh" "$2"' sh "$racine" "$qt"
 
 etape "programs and tests (preset windows)"
 debut_construction=$SECONDS

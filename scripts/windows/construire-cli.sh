@@ -6,9 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 bash scripts/windows/paquets.sh
-bash scripts/windows/dependances.sh
-# PortAudio's DLL, which the microphone's test loads.
-bash scripts/windows/audio.sh
+# One build into the cache at a time: a run started beside this one waits,
+# then finds the libraries made. PortAudio's DLL is the microphone test's.
+cache=${ZM_WINDOWS_CACHE:-$HOME/.cache/zeltra-memo-windows}
+mkdir -p "$cache"
+flock "$cache/.verrou" sh -c 'bash scripts/windows/dependances.sh && bash scripts/windows/audio.sh'
 
 cmake --preset windows-cli >/dev/null
 cmake --build --preset windows-cli -- -j"$(nproc)"
