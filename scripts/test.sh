@@ -34,11 +34,19 @@ nettoyer() {
 trap nettoyer EXIT
 
 # en_arriere_plan NAME COMMAND...: runs it at idle priority, in a session of
-# its own so that an early failure stops the whole of it.
+# its own so that an early failure stops the whole of it. Where the kernel
+# groups each session's processes (autogroup), the groups share the CPU
+# evenly whatever their processes' priority: the new session's group is put
+# at the lowest weight, or the background would take half of the CPU from
+# the builds and tests the run waits on. The kernel takes that change from
+# an ordinary user once per tenth of a second, hence the retries.
 en_arriere_plan() {
   local nom=$1
   shift
-  setsid chrt --idle 0 "$@" >"$journaux/$nom" 2>&1 &
+  setsid bash -c 'if [ -w /proc/self/autogroup ]; then
+      for _ in 1 2 3 4 5 6 7 8 9 10; do echo 19 2>/dev/null >/proc/self/autogroup && break; sleep 0.2; done
+    fi
+    exec chrt --idle 0 "$@"' sh "$@" >"$journaux/$nom" 2>&1 &
   arriere_plan+=($!)
 }
 # attendre_arriere_plan INDEX NAME: its status, with the end of its log on failure.
