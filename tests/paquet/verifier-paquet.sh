@@ -25,10 +25,6 @@ for programme in lintian desktop-file-validate appstreamcli man dpkg-deb apt-get
   xdotool trayer; do
   command -v "$programme" >/dev/null || echec "$programme is missing (scripts/install-deps.sh installs it)"
 done
-# Removing a copy the machine's owner installed would not be ours to do.
-if dpkg-query -W -f='${Status}' zeltra-memo 2>/dev/null | grep -q "ok installed"; then
-  echec "zeltra-memo is already installed here; remove it before running this test"
-fi
 
 travail=$(mktemp -d)
 installe=0
@@ -89,11 +85,15 @@ fi
 # --- Installed, then used by an ordinary user ------------------------------
 
 # One package, one test user and one dpkg database per machine: a second run
-# of the test command at the same time waits here for its turn.
+# of the test command at the same time waits here for its turn, within bounds.
 verrou=${TMPDIR:-/tmp}/zeltra-memo-verifier-paquet.lock
 (umask 000 && : >>"$verrou") 2>/dev/null || true
 exec 9>>"$verrou"
-flock 9
+flock -w 1200 9 || echec "another package check has held $verrou for 20 minutes"
+# Removing a copy the machine's owner installed would not be ours to do.
+if dpkg-query -W -f='${Status}' zeltra-memo 2>/dev/null | grep -q "ok installed"; then
+  echec "zeltra-memo is already installed here; remove it before running this test"
+fi
 
 if ! id "$UTILISATEUR" >/dev/null 2>&1; then
   "${ROOT[@]}" useradd --no-create-home --shell /usr/sbin/nologin "$UTILISATEUR"
