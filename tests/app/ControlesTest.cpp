@@ -30,16 +30,7 @@ constexpr const char* POUBELLE = "🗑";
 // The settings window goes as the window manager closes it, so it covers nothing afterwards.
 void fermer_parametres(const zeltra::test::NoteReelle& note)
 {
-    shell("xdotool search --all --onlyvisible --pid " + std::to_string(note.pid()) +
-          " --name 'Settings$' windowactivate --sync");
-    // Sent to no window in particular, so the tool goes through the X test
-    // extension for the press and the release alike: aimed at the window,
-    // the release may go to a window already closed, leaving F4 down and the
-    // window manager's keyboard grab on, which swallows every later key.
-    shell("xdotool key --clearmodifiers alt+F4");
-    // A modifier left down by the tool would turn the next click into the
-    // window manager's own (alt+right button resizes).
-    shell("xdotool keyup F4 keyup Alt_L keyup Alt_R");
+    EXPECT_TRUE(zeltra::test::fermer_par_le_gestionnaire(note.pid(), "Settings"));
     EXPECT_TRUE(zeltra::test::attendre_que([&] { return !note.controle("onglets_parametres").has_value(); }));
 }
 

@@ -121,7 +121,7 @@ TEST(PremierDemarrage, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
     note.cliquer("onb_suivant");
     ASSERT_TRUE(note.attendre("onb_ia_ialocale"));
     // The window manager's close, on the focused assistant.
-    shell("xdotool key --clearmodifiers alt+F4");
+    ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(note.pid(), "Getting started"));
     ASSERT_TRUE(note.attendre("onb_suivant", false));
     ASSERT_TRUE(attendre_que([&] {
         return fs::exists(note.dossier / "home/.config/zeltra-memo/config.json") &&

@@ -167,7 +167,7 @@ TEST_F(InstallationIALocaleX11, ClosingTheWindowThroughTheWindowManagerActsAsLat
     ASSERT_TRUE(fenetre);
     // openbox's own close key, on the dialog once it has the focus.
     ecran.cliquer("titre_ia_locale");
-    shell("xdotool key alt+F4");
+    ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(harnais->pid(), "Local AI"));
     EXPECT_TRUE(parti("fenetre_ia_locale"));
     EXPECT_EQ(issue_finale(), "false\n");
     EXPECT_EQ(site.nombre(), 0u);

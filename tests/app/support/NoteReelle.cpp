@@ -73,6 +73,23 @@ std::pair<std::string, int> shell(const std::string& commande)
     return {sortie, WEXITSTATUS(::pclose(flux))};
 }
 
+bool fermer_par_le_gestionnaire(pid_t pid, const std::string& titre)
+{
+    if (shell("timeout 10 xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + titre +
+              "$' windowactivate --sync")
+            .second != 0)
+        return false;
+    // Sent to no window in particular, so the tool goes through the X test
+    // extension for the press and the release alike: aimed at the window,
+    // the release may go to a window already closed, leaving F4 down and the
+    // window manager's keyboard grab on, which swallows every later key.
+    shell("xdotool key --clearmodifiers alt+F4");
+    // A modifier left down by the tool would turn the next click into the
+    // window manager's own (alt+right button resizes).
+    shell("xdotool keyup F4 keyup Alt_L keyup Alt_R");
+    return true;
+}
+
 NoteReelle::NoteReelle()
 {
     if (std::getenv("DISPLAY") == nullptr)

@@ -41,6 +41,12 @@ std::string executable();
 // A shell command line's standard output (with its errors) and exit status.
 std::pair<std::string, int> shell(const std::string& commande);
 
+// The window manager's close key (alt+F4) on the window of process `pid`
+// whose title ends with `titre`, once the window manager holds it as the
+// active one: it closes the window it takes as focused, which it learns of
+// only after a click has given the focus. False when there is no such window.
+bool fermer_par_le_gestionnaire(pid_t pid, const std::string& titre);
+
 // The real desktop program with its own home, on the test's X display (run
 // under avec-x.sh), driven by real X events and the command line, and read
 // back through its log, its store and the plan of its controls.
