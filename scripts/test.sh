@@ -4,10 +4,10 @@
 # Each source is compiled as few times as the checks allow: the unit and
 # end-to-end tests run once, on the whole program built with ASan and UBSan
 # (the benchmarks, which share the tests' fakes, are compiled there too); the
-# plain build is the Debian package's; the fuzzing build is the parser's alone. The builds that no
-# test waits for run in the background at idle priority, in the time the
-# foreground leaves unused (the tests spend most of theirs waiting on their
-# programs). Each phase's time is printed at the end.
+# plain build is the Debian package's; the fuzzing build is the parser's
+# alone. The builds that no test waits for run in the background at idle
+# priority, in the time the foreground leaves unused (the tests spend most of
+# theirs waiting on their programs). Each phase's time is printed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 debut=$SECONDS
