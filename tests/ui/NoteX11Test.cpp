@@ -99,6 +99,42 @@ public:
     QLineEdit* champ;
 };
 
+// Another program's window over the note, holding the keyboard: its requests
+// and the note's travel on two connections, as with any application the
+// user works in, so a request the note leaves unsent shows here.
+class AutreClient
+{
+public:
+    explicit AutreClient(QRect ou)
+    {
+        const QString geometrie =
+            QStringLiteral("%1x%2+%3+%4").arg(ou.width()).arg(ou.height()).arg(ou.x()).arg(ou.y());
+        processus_.start("xmessage", {"-geometry", geometrie, "-bg", "#285ac8", "-title", "autre-client", "autre"});
+        processus_.waitForStarted(5000);
+        id_ =
+            executer("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^autre-client$"}).section('\n', 0, 0);
+    }
+    ~AutreClient()
+    {
+        processus_.kill();
+        processus_.waitForFinished(5000);
+    }
+    AutreClient(const AutreClient&) = delete;
+    AutreClient& operator=(const AutreClient&) = delete;
+
+    // Raised and given the keyboard by the window manager, as a click would.
+    void prendre_le_clavier() const
+    {
+        executer("xdotool", {"windowactivate", "--sync", id_});
+        attendre(200);
+    }
+    const QString& id() const { return id_; }
+
+private:
+    QProcess processus_;
+    QString id_;
+};
+
 class NoteX11 : public ::testing::TestWithParam<const char*>
 {
 protected:
@@ -168,43 +204,51 @@ TEST_P(NoteX11, AClickIntoTheEntryGivesItTheKeyboard)
     EXPECT_EQ(leurre.champ->text(), "abc");
 }
 
-TEST_P(NoteX11, AlertComesOnTopWithoutTakingTheKeyboard)
+TEST_P(NoteX11, AlertComesOnTopOfAnotherProgramWithoutTakingTheKeyboard)
 {
     test::NoteDeTest note({.mode_fenetre = GetParam()});
     note->startup();
     attendre(300);
     const QPoint dans_la_note = note->mapToGlobal(QPoint(note->width() / 2, note->height() - 40));
     const QRect zone = note->frameGeometry().adjusted(-20, -20, 20, 20);
-    Leurre leurre(zone);
-    leurre.raise();
-    leurre.prendre_le_clavier();
-    attendre(200);
+    const AutreClient autre(zone);
+    ASSERT_FALSE(autre.id().isEmpty()) << "xmessage did not show";
+    autre.prendre_le_clavier();
     const QString focus_avant = focus_x11();
+    EXPECT_EQ(focus_avant, autre.id());
     if (std::string(GetParam()) == "splash") {
-        ASSERT_TRUE(proche(pixel(dans_la_note), qRgb(40, 90, 200))) << "the decoy should cover the note";
+        ASSERT_TRUE(proche(pixel(dans_la_note), qRgb(40, 90, 200))) << "the other window should cover the note";
     }
 
+    // Nothing else happens in the note's process: whatever it asked of the
+    // display must have been sent by itself.
     note->raise_for_alert();
-    for (int i = 0; i < 40 && !proche(pixel(dans_la_note), PAPIER); ++i)
+    const auto papier = [&] { return proche(pixel(dans_la_note), PAPIER); };
+    for (int i = 0; i < 40 && !papier(); ++i)
         attendre(50);
-    EXPECT_TRUE(proche(pixel(dans_la_note), PAPIER)) << std::hex << pixel(dans_la_note);
+    EXPECT_TRUE(papier()) << std::hex << pixel(dans_la_note);
     if (std::string(GetParam()) == "splash") {
         EXPECT_TRUE(executer("xprop", {"-id", identifiant(*note), "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE"));
     }
     EXPECT_EQ(focus_x11(), focus_avant);
-    xdotool({"type", "--delay", "20", "k"});
-    EXPECT_EQ(leurre.champ->text(), "k");
 
-    attendre(1500);
-    EXPECT_FALSE(executer("xprop", {"-id", identifiant(*note), "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE"));
+    // The above-others state ends by itself.
+    const auto au_dessus = [&] {
+        return executer("xprop", {"-id", identifiant(*note), "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE");
+    };
+    for (int i = 0; i < 100 && au_dessus(); ++i)
+        attendre(50);
+    EXPECT_FALSE(au_dessus());
 
     // Covered again, the next refresh's show brings it back, still without the keyboard.
-    leurre.prendre_le_clavier();
+    autre.prendre_le_clavier();
+    if (std::string(GetParam()) == "splash") {
+        ASSERT_FALSE(papier()) << "the other window should cover the note again";
+    }
     note->show();
-    // The raise reaches the window manager once the event loop is idle: poll, never a fixed delay.
-    for (int i = 0; i < 40 && !proche(pixel(dans_la_note), PAPIER); ++i)
+    for (int i = 0; i < 40 && !papier(); ++i)
         attendre(50);
-    EXPECT_TRUE(proche(pixel(dans_la_note), PAPIER)) << std::hex << pixel(dans_la_note);
+    EXPECT_TRUE(papier()) << std::hex << pixel(dans_la_note);
     EXPECT_EQ(focus_x11(), focus_avant);
 }
 

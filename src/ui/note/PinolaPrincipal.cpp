@@ -147,6 +147,9 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
     fin_au_dessus_.setSingleShot(true);
     fin_au_dessus_.setInterval(DUREE_AU_DESSUS_MS);
     QObject::connect(&fin_au_dessus_, &QTimer::timeout, this, [this] { garde([this] { au_dessus(false); }); });
+    envoi_affichage_.setSingleShot(true);
+    envoi_affichage_.setInterval(0);
+    QObject::connect(&envoi_affichage_, &QTimer::timeout, this, [] { QGuiApplication::sync(); });
 
     peindre();
 
@@ -180,6 +183,7 @@ void PinolaPrincipal::show()
         setWindowState(windowState() & ~Qt::WindowMinimized);
     QWidget::show();
     raise();
+    envoi_affichage_.start();
 }
 
 void PinolaPrincipal::hide()
@@ -198,6 +202,7 @@ void PinolaPrincipal::au_dessus(bool actif)
         fenetre->setFlags(drapeaux);
     if (actif)
         raise();
+    envoi_affichage_.start();
 }
 
 void PinolaPrincipal::raise_for_alert()

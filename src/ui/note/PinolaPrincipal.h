@@ -124,6 +124,10 @@ private:
     std::optional<Redimensionnement> resize_;
     QTimer repeindre_apres_;
     QTimer fin_au_dessus_;
+    // Sends the stacking requests to the display once the event at hand is
+    // over: never from inside a widget's own event (a sync there let a click
+    // delete the menu under it), never left waiting in the toolkit's buffer.
+    QTimer envoi_affichage_;
     int molette_cumul_ = 0;
     std::unique_ptr<QObject> filtre_molette_;
     std::unique_ptr<PlanControles> plan_;

@@ -1,0 +1,107 @@
+// The running note under another program's window, as the user works in
+// that program: each refresh brings the note back above it, and so does a
+// reminder that starts ringing, while the keyboard stays where the user
+// typed. The other window is another X client's (xmessage), so the note's
+// requests travel on its own connection and only reach the server if the
+// note sends them.
+#include "app/support/NoteReelle.h"
+#include "support/Enfant.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+using zeltra::test::attendre_que;
+using zeltra::test::shell;
+
+namespace
+{
+
+std::string premiere_ligne(const std::string& texte)
+{
+    return texte.substr(0, texte.find('\n'));
+}
+
+// The managed windows from the bottom of the stack to its top, as the window
+// manager publishes them.
+std::vector<unsigned long> pile()
+{
+    const std::string sortie = shell("xprop -root _NET_CLIENT_LIST_STACKING").first;
+    std::vector<unsigned long> fenetres;
+    const auto diese = sortie.find('#');
+    if (diese == std::string::npos)
+        return fenetres;
+    std::istringstream liste(sortie.substr(diese + 1));
+    for (std::string mot; std::getline(liste, mot, ',');)
+        fenetres.push_back(std::stoul(mot, nullptr, 0));
+    return fenetres;
+}
+
+// Whether `dessus` stands above `dessous` in the stack.
+bool au_dessus(unsigned long dessus, unsigned long dessous)
+{
+    const auto fenetres = pile();
+    const auto haut = std::find(fenetres.begin(), fenetres.end(), dessus);
+    const auto bas = std::find(fenetres.begin(), fenetres.end(), dessous);
+    return haut != fenetres.end() && bas != fenetres.end() && haut > bas;
+}
+
+unsigned long focus()
+{
+    return std::stoul("0" + premiere_ligne(shell("xdotool getwindowfocus").first));
+}
+
+} // namespace
+
+TEST(PremierPlan, TheNoteComesBackAboveAnotherProgramAtEachRefreshAndAtAnAlertWithoutItsKeyboard)
+{
+    zeltra::test::NoteReelle note;
+    note.demarrer();
+    std::vector<std::string> ids;
+    ASSERT_TRUE(attendre_que([&] { return !(ids = note.fenetres("Zeltra Memo")).empty(); })) << note.journal();
+    const unsigned long pinola = std::stoul(ids.front());
+    const auto geometrie = shell("xdotool getwindowgeometry --shell " + ids.front()).first;
+    auto valeur = [&](const std::string& cle) {
+        const auto ou = geometrie.find(cle + "=");
+        return ou == std::string::npos ? 0 : std::stoi(geometrie.substr(ou + cle.size() + 1));
+    };
+
+    // Placed over the whole note, and given the keyboard by the window manager.
+    const std::string place = std::to_string(valeur("WIDTH") + 40) + "x" + std::to_string(valeur("HEIGHT") + 40) + "+" +
+                              std::to_string(valeur("X") - 20) + "+" + std::to_string(valeur("Y") - 20);
+    zeltra::test::Enfant autre({"xmessage", "-geometry", place, "-title", "autre-programme", "autre programme"});
+    const std::string id_autre =
+        premiere_ligne(shell("timeout 10 xdotool search --sync --onlyvisible --name '^autre-programme$'").first);
+    ASSERT_FALSE(id_autre.empty()) << "xmessage did not show";
+    const unsigned long fenetre_autre = std::stoul(id_autre);
+    auto activer_autre = [&] {
+        ASSERT_EQ(shell("timeout 10 xdotool windowactivate --sync " + id_autre).second, 0);
+        ASSERT_EQ(focus(), fenetre_autre);
+    };
+
+    // At the next refresh.
+    activer_autre();
+    EXPECT_TRUE(attendre_que([&] { return au_dessus(pinola, fenetre_autre); }, 5s)) << "the refresh never raised it";
+    note.capture("premier-plan-rafraichissement");
+    EXPECT_EQ(focus(), fenetre_autre);
+
+    // A reminder that starts ringing while the other program is on top again.
+    ASSERT_EQ(note.zm("note appeler Jean --dans 4s").second, 0);
+    activer_autre();
+    ASSERT_TRUE(note.attendre("termine", true, 20s)) << note.journal();
+    EXPECT_TRUE(attendre_que([&] { return au_dessus(pinola, fenetre_autre); }, 5s)) << "the alert did not raise it";
+    EXPECT_EQ(focus(), fenetre_autre);
+    note.capture("premier-plan-alerte");
+
+    // Once the above-others state is over, the refreshes keep it in view.
+    std::this_thread::sleep_for(3s);
+    EXPECT_TRUE(attendre_que([&] { return au_dessus(pinola, fenetre_autre); }, 5s)) << "it went under for good";
+    EXPECT_EQ(focus(), fenetre_autre);
+    EXPECT_TRUE(note.en_vie()) << note.journal();
+}
