@@ -106,7 +106,13 @@ TEST(ProcessusEnfantWindows, ArreterOuAbandonnerLEnfantFinitToutSonArbre)
             std::this_thread::sleep_for(10ms);
             pid = lire_fichier(fichier_pid);
         }
-        ASSERT_FALSE(pid.empty()) << "le petit-enfant n'a pas démarré";
+        // Seen once under wine on a loaded machine: what the child did then
+        // tells where its start stopped (status 1: its own start of the
+        // grandchild failed).
+        ASSERT_FALSE(pid.empty()) << "le petit-enfant n'a pas démarré ; l'enfant "
+                                  << (enfant->en_cours()
+                                          ? std::string("tourne encore")
+                                          : "a fini, statut " + std::to_string(enfant->statut().value_or(-1)));
         // Opened before the end, so its pid cannot name another process meanwhile.
         const HANDLE petit_enfant = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(pid)));
         ASSERT_NE(petit_enfant, nullptr);

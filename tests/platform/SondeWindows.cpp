@@ -57,8 +57,10 @@ int arbre(const char* fichier)
     STARTUPINFOW demarrage{};
     demarrage.cb = sizeof demarrage;
     PROCESS_INFORMATION infos{};
-    if (!::CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &demarrage, &infos))
+    if (!::CreateProcessW(nullptr, ligne.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &demarrage, &infos)) {
+        std::fprintf(stderr, "arbre: CreateProcessW: erreur %lu\n", ::GetLastError());
         return 1;
+    }
     ::CloseHandle(infos.hThread);
     ::CloseHandle(infos.hProcess);
     std::ofstream(fichier) << infos.dwProcessId;
