@@ -122,7 +122,11 @@ TEST(PremierDemarrage, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
     ASSERT_TRUE(note.attendre("onb_ia_ialocale"));
     // The window manager's close, on the focused assistant.
     ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(note.pid(), "Getting started"));
-    ASSERT_TRUE(note.attendre("onb_suivant", false));
+    const bool ferme = note.attendre("onb_suivant", false);
+    if (!ferme)
+        note.capture("assistant-non-ferme");
+    ASSERT_TRUE(ferme) << "active: " << shell("xdotool getactivewindow getwindowname").first
+                       << "focus: " << shell("xdotool getwindowfocus getwindowname").first << note.journal();
     ASSERT_TRUE(attendre_que([&] {
         return fs::exists(note.dossier / "home/.config/zeltra-memo/config.json") &&
                note.config()["onboarding_fait"] == true;
