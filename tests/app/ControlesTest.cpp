@@ -44,12 +44,8 @@ std::string fenetre_x(const zeltra::test::NoteReelle& note, const std::string& t
 // Its place on the screen as the X server has it.
 std::pair<int, int> position_x(const std::string& fenetre)
 {
-    const auto sortie = shell("xwininfo -id " + fenetre).first;
-    auto valeur = [&](const std::string& cle) {
-        const auto ou = sortie.find(cle);
-        return ou == std::string::npos ? -1 : std::stoi(sortie.substr(ou + cle.size()));
-    };
-    return {valeur("Absolute upper-left X:"), valeur("Absolute upper-left Y:")};
+    const Controle g = zeltra::test::geometrie_x(fenetre);
+    return {g.x, g.y};
 }
 
 void glisser(const Controle& de, int dx, int dy)

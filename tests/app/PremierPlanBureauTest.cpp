@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 
 using namespace std::chrono_literals;
 using zeltra::test::attendre_que;
+using zeltra::test::Controle;
 using zeltra::test::shell;
 
 namespace
@@ -59,22 +62,26 @@ unsigned long focus()
 
 } // namespace
 
-TEST(PremierPlan, TheNoteComesBackAboveAnotherProgramAtEachRefreshAndAtAnAlertWithoutItsKeyboard)
+class PremierPlan : public ::testing::TestWithParam<const char*>
 {
+};
+
+TEST_P(PremierPlan, TheNoteComesBackAboveAnotherProgramAtEachRefreshAndAtAnAlertWithoutItsKeyboard)
+{
+    const std::string langue = GetParam();
     zeltra::test::NoteReelle note;
+    const auto config = note.dossier / "home/.config/zeltra-memo/config.json";
+    std::filesystem::create_directories(config.parent_path());
+    std::ofstream(config) << R"({"langue": ")" << langue << R"(", "onboarding_fait": true})";
     note.demarrer();
     std::vector<std::string> ids;
     ASSERT_TRUE(attendre_que([&] { return !(ids = note.fenetres("Zeltra Memo")).empty(); })) << note.journal();
     const unsigned long pinola = std::stoul(ids.front());
-    const auto geometrie = shell("xdotool getwindowgeometry --shell " + ids.front()).first;
-    auto valeur = [&](const std::string& cle) {
-        const auto ou = geometrie.find(cle + "=");
-        return ou == std::string::npos ? 0 : std::stoi(geometrie.substr(ou + cle.size() + 1));
-    };
+    const Controle g = zeltra::test::geometrie_x(ids.front());
 
     // Placed over the whole note, and given the keyboard by the window manager.
-    const std::string place = std::to_string(valeur("WIDTH") + 40) + "x" + std::to_string(valeur("HEIGHT") + 40) + "+" +
-                              std::to_string(valeur("X") - 20) + "+" + std::to_string(valeur("Y") - 20);
+    const std::string place = std::to_string(g.largeur + 40) + "x" + std::to_string(g.hauteur + 40) + "+" +
+                              std::to_string(g.x - 20) + "+" + std::to_string(g.y - 20);
     zeltra::test::Enfant autre({"xmessage", "-geometry", place, "-title", "autre-programme", "autre programme"});
     const std::string id_autre =
         premiere_ligne(shell("timeout 10 xdotool search --sync --onlyvisible --name '^autre-programme$'").first);
@@ -88,7 +95,7 @@ TEST(PremierPlan, TheNoteComesBackAboveAnotherProgramAtEachRefreshAndAtAnAlertWi
     // At the next refresh.
     activer_autre();
     EXPECT_TRUE(attendre_que([&] { return au_dessus(pinola, fenetre_autre); }, 5s)) << "the refresh never raised it";
-    note.capture("premier-plan-rafraichissement");
+    note.capture("premier-plan-rafraichissement-" + langue);
     EXPECT_EQ(focus(), fenetre_autre);
 
     // A reminder that starts ringing while the other program is on top again.
@@ -97,7 +104,7 @@ TEST(PremierPlan, TheNoteComesBackAboveAnotherProgramAtEachRefreshAndAtAnAlertWi
     ASSERT_TRUE(note.attendre("termine", true, 20s)) << note.journal();
     EXPECT_TRUE(attendre_que([&] { return au_dessus(pinola, fenetre_autre); }, 5s)) << "the alert did not raise it";
     EXPECT_EQ(focus(), fenetre_autre);
-    note.capture("premier-plan-alerte");
+    note.capture("premier-plan-alerte-" + langue);
 
     // Once the above-others state is over, the refreshes keep it in view.
     std::this_thread::sleep_for(3s);
@@ -105,3 +112,5 @@ TEST(PremierPlan, TheNoteComesBackAboveAnotherProgramAtEachRefreshAndAtAnAlertWi
     EXPECT_EQ(focus(), fenetre_autre);
     EXPECT_TRUE(note.en_vie()) << note.journal();
 }
+
+INSTANTIATE_TEST_SUITE_P(Langues, PremierPlan, ::testing::Values("fr", "en", "es"));

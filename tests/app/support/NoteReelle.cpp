@@ -90,6 +90,22 @@ bool fermer_par_le_gestionnaire(pid_t pid, const std::string& titre)
     return true;
 }
 
+Controle geometrie_x(const std::string& fenetre)
+{
+    const auto sortie = shell("xwininfo -id " + fenetre).first;
+    auto valeur = [&](const std::string& cle) {
+        const auto ou = sortie.find(cle);
+        return ou == std::string::npos ? -1 : std::stoi(sortie.substr(ou + cle.size()));
+    };
+    Controle c;
+    c.nom = fenetre;
+    c.x = valeur("Absolute upper-left X:");
+    c.y = valeur("Absolute upper-left Y:");
+    c.largeur = valeur("Width:");
+    c.hauteur = valeur("Height:");
+    return c;
+}
+
 NoteReelle::NoteReelle()
 {
     if (std::getenv("DISPLAY") == nullptr)

@@ -47,6 +47,10 @@ std::pair<std::string, int> shell(const std::string& commande);
 // only after a click has given the focus. False when there is no such window.
 bool fermer_par_le_gestionnaire(pid_t pid, const std::string& titre);
 
+// An X window's place and size on the screen as the server has it (xwininfo),
+// named by its xdotool number; -1 for what the server did not tell.
+Controle geometrie_x(const std::string& fenetre);
+
 // The real desktop program with its own home, on the test's X display (run
 // under avec-x.sh), driven by real X events and the command line, and read
 // back through its log, its store and the plan of its controls.
