@@ -15,6 +15,7 @@ PAQUETS=(
   libsecret-1-dev gnome-keyring dbus-daemon
   alsa-utils libasound2-plugins libportaudio2 portaudio19-dev libsndfile1-dev libarchive-dev libssl-dev
   espeak-ng sox
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils dunst
   lintian desktop-file-utils appstream man-db strace
 )
 
