@@ -75,6 +75,10 @@ const Json& Config::DEFAUTS()
         "notifications": {
             "desktop": true
         },
+        "alertes": {
+            "son": true,
+            "notification": true
+        },
         "dictee": {
             "moteur": "vosk",
             "modele_vosk": "",

@@ -51,6 +51,10 @@ const char* const FICHIER_PAR_DEFAUT = R"({
   "notifications": {
     "desktop": true
   },
+  "alertes": {
+    "son": true,
+    "notification": true
+  },
   "dictee": {
     "moteur": "vosk",
     "modele_vosk": "",
@@ -155,8 +159,8 @@ TEST(Config, LesMembresInconnusSontGardesApresLesConnusDansLOrdreLu)
     std::vector<std::string> cles;
     for (const auto& [cle, valeur] : relu.items())
         cles.push_back(cle);
-    EXPECT_EQ(cles, (std::vector<std::string>{"version", "ui", "ai", "sync", "notifications", "dictee", "ia_locale",
-                                              "tray", "langue", "onboarding_fait", "zz", "aa", "ajoute"}));
+    EXPECT_EQ(cles, (std::vector<std::string>{"version", "ui", "ai", "sync", "notifications", "alertes", "dictee",
+                                              "ia_locale", "tray", "langue", "onboarding_fait", "zz", "aa", "ajoute"}));
     cles.clear();
     for (const auto& [cle, valeur] : relu["ui"].items())
         cles.push_back(cle);

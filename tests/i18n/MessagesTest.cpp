@@ -191,8 +191,10 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"param.langue_info", {}},
     {"param.masquer_info", {}},
     {"param.minutes", {}},
+    {"param.notification", {}},
     {"param.quitter_app", {}},
     {"param.reapparition", {}},
+    {"param.son", {}},
     {"param.titre", {"app"}},
     {"quand.aujourdhui", {"heure"}},
     {"quand.date", {"heure", "jour", "mois"}},
@@ -247,9 +249,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes196ClesDuProduit)
+TEST(ListeDesCles, CompteLes198ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 196u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 198u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -62,6 +62,17 @@ OngletGeneral::OngletGeneral(QWidget* parent, ContexteParametres contexte)
     rangee->addStretch(1);
     pile->addLayout(rangee);
 
+    auto boite = [&](const char* cle, const char* nom, const char* reglage) {
+        auto* coche = new QCheckBox(texte(cle), this);
+        coche->setObjectName(nom);
+        coche->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        coche->setChecked(contexte_.config.get({"alertes", reglage}, true) != false);
+        pile->addWidget(coche);
+        return coche;
+    };
+    son_ = boite("param.son", "alerte_son", "son");
+    notification_ = boite("param.notification", "alerte_notification", "notification");
+
     auto* enregistrer = new QPushButton(texte("param.enregistrer"), this);
     enregistrer->setObjectName("enregistrer_general");
     QObject::connect(enregistrer, &QPushButton::clicked, this, [this] { garde([this] { this->enregistrer(); }); });
@@ -87,7 +98,13 @@ void OngletGeneral::enregistrer()
         minutes = MINUTES_DEFAUT;
     else if (*minutes < MINUTES_MIN)
         minutes = MINUTES_MIN;
-    contexte_.config.donnees()["ui"]["reapparition_minutes"] = *minutes;
+    auto& donnees = contexte_.config.donnees();
+    donnees["ui"]["reapparition_minutes"] = *minutes;
+    auto& alertes = donnees["alertes"];
+    if (!alertes.is_object())
+        alertes = nlohmann::ordered_json::object();
+    alertes["son"] = son_->isChecked();
+    alertes["notification"] = notification_->isChecked();
     contexte_.config.sauver();
     if (contexte_.apres_sauvegarde)
         contexte_.apres_sauvegarde();

@@ -8,10 +8,11 @@ namespace zeltra
 {
 
 class ChampEntier;
+class QCheckBox;
 
 // The General tab: start at login (applied at once), the note's reappearance
-// delay with its Save button, and the quit button when the application gave
-// a way to quit.
+// delay and the alert's sound and desktop notification with their Save
+// button, and the quit button when the application gave a way to quit.
 class OngletGeneral : public QWidget
 {
 public:
@@ -26,6 +27,8 @@ private:
 
     ContexteParametres contexte_;
     ChampEntier* minutes_;
+    QCheckBox* son_;
+    QCheckBox* notification_;
 };
 
 } // namespace zeltra
