@@ -9,7 +9,7 @@ PAQUETS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspdlog-dev libfmt-dev libcurl4-openssl-dev
-  qt6-base-dev xvfb openbox x11-utils xdotool trayer
+  qt6-base-dev xvfb openbox x11-utils xdotool wmctrl trayer
   libgl-dev libx11-6 libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
   faketime
   libsecret-1-dev gnome-keyring dbus-daemon

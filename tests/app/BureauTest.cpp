@@ -149,8 +149,8 @@ TEST_F(BureauTest, TheNoteRunsTakesSentencesRingsHidesAndStopsCleanly)
 
 TEST_F(BureauTest, WithATrayHostTheQuitItemShutsDownInOrder)
 {
-    // Qt speaks the XEmbed tray protocol to trayer only without a session bus.
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // Qt speaks the XEmbed tray protocol to trayer only without a session
+    // bus, which the note's environment already lacks.
     zeltra::test::Enfant trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
                                  "32", "--SetDockType", "true", "--expand", "false"});
     // trayer owns the tray selection once its panel is mapped.

@@ -262,8 +262,8 @@ TEST_F(ControlesTest, EveryTrayItemDoesItsWork)
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     ::setenv("PATH", (bin.string() + ":" + std::getenv("PATH")).c_str(), 1);
 
-    // Qt speaks the XEmbed tray protocol to trayer only without a session bus.
-    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    // Qt speaks the XEmbed tray protocol to trayer only without a session
+    // bus, which the note's environment already lacks.
     zeltra::test::Enfant trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height",
                                  "32", "--SetDockType", "true", "--expand", "false"});
     ASSERT_TRUE(attendre_que(

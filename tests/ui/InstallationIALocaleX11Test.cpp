@@ -165,7 +165,7 @@ TEST_F(InstallationIALocaleX11, ClosingTheWindowThroughTheWindowManagerActsAsLat
     ouvrir();
     const auto fenetre = ecran.controle("fenetre_ia_locale");
     ASSERT_TRUE(fenetre);
-    // openbox's own close key, on the dialog once it has the focus.
+    // The window manager's close, on the dialog once it has the focus.
     ecran.cliquer("titre_ia_locale");
     ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(harnais->pid(), "Local AI"));
     EXPECT_TRUE(parti("fenetre_ia_locale"));

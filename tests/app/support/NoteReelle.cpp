@@ -75,19 +75,15 @@ std::pair<std::string, int> shell(const std::string& commande)
 
 bool fermer_par_le_gestionnaire(pid_t pid, const std::string& titre)
 {
-    if (shell("timeout 10 xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" + titre +
-              "$' windowactivate --sync")
-            .second != 0)
+    const auto [fenetre, statut] = shell("timeout 10 xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                         " --name '" + titre + "$' windowactivate --sync getactivewindow");
+    if (statut != 0 || fenetre.empty())
         return false;
-    // Sent to no window in particular, so the tool goes through the X test
-    // extension for the press and the release alike: aimed at the window,
-    // the release may go to a window already closed, leaving F4 down and the
-    // window manager's keyboard grab on, which swallows every later key.
-    shell("xdotool key --clearmodifiers alt+F4");
-    // A modifier left down by the tool would turn the next click into the
-    // window manager's own (alt+right button resizes).
-    shell("xdotool keyup F4 keyup Alt_L keyup Alt_R");
-    return true;
+    // The window manager's own close request (_NET_CLOSE_WINDOW), which it
+    // turns into WM_DELETE_WINDOW as for its close button or alt+F4: a key
+    // sent through the X test extension was lost now and then on a loaded
+    // machine, with the window active and focused.
+    return shell("wmctrl -i -c " + fenetre.substr(0, fenetre.find('\n'))).second == 0;
 }
 
 Controle geometrie_x(const std::string& fenetre)
@@ -114,6 +110,11 @@ NoteReelle::NoteReelle()
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "LANGUAGE", "LC_ALL"})
         ::unsetenv(variable);
     ::setenv("LANG", "en_US.UTF-8", 1);
+    // No session bus and no sound server unless a test brings its own: a
+    // ring must neither pop up on the desktop of whoever runs the tests nor
+    // sound on their speakers, and no bus may be started on the fly.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    ::setenv("PULSE_SERVER", ("unix:" + (dossier / "pas-de-serveur-son").string()).c_str(), 1);
 }
 
 NoteReelle::~NoteReelle()

@@ -41,10 +41,9 @@ std::string executable();
 // A shell command line's standard output (with its errors) and exit status.
 std::pair<std::string, int> shell(const std::string& commande);
 
-// The window manager's close key (alt+F4) on the window of process `pid`
-// whose title ends with `titre`, once the window manager holds it as the
-// active one: it closes the window it takes as focused, which it learns of
-// only after a click has given the focus. False when there is no such window.
+// The window manager's close of the window of process `pid` whose title ends
+// with `titre`, once the window manager holds it as the active one, as its
+// close button or alt+F4 would. False when there is no such window.
 bool fermer_par_le_gestionnaire(pid_t pid, const std::string& titre);
 
 // An X window's place and size on the screen as the server has it (xwininfo),
