@@ -12,7 +12,7 @@ PAQUETS=(
   qt6-base-dev xvfb openbox x11-utils xdotool wmctrl trayer
   libgl-dev libx11-6 libxcb1-dev libfontconfig-dev fonts-dejavu-core fonts-symbola fonts-tlwg-purisa
   faketime
-  libsecret-1-dev gnome-keyring dbus-daemon
+  libsecret-1-dev gnome-keyring dbus-daemon dbus-bin
   alsa-utils libasound2-plugins libportaudio2 portaudio19-dev libsndfile1-dev libarchive-dev libssl-dev
   espeak-ng sox
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop pulseaudio pulseaudio-utils dunst

@@ -7,8 +7,7 @@ namespace zeltra
 {
 
 // One desktop notification of a reminder.
-struct Avis
-{
+struct Avis {
     std::string cle;   // the reminder's id: one notification per reminder
     std::string titre; // its text
     std::string texte; // its due time, readable
@@ -25,8 +24,7 @@ class NotificationsBureau
 public:
     // What the person chose on a notification, called on the GUI thread
     // with the notification's key.
-    struct Reponses
-    {
+    struct Reponses {
         std::function<void(const std::string&)> ouvrir;
         std::function<void(const std::string&)> terminer;
         std::function<void(const std::string&)> reporter;

@@ -22,6 +22,9 @@ public:
     virtual void demarrer() {}
     // Removes the icon; never throws. GUI thread only.
     virtual void arreter() noexcept {}
+    // A short message in a balloon beside the icon; nothing without one.
+    // GUI thread only.
+    virtual void bulle(const std::string& /*titre*/, const std::string& /*texte*/) {}
 };
 
 } // namespace zeltra

@@ -59,6 +59,13 @@ void TraySysteme::demarrer()
     }
 }
 
+void TraySysteme::bulle(const std::string& titre, const std::string& texte)
+{
+    if (icone_)
+        icone_->showMessage(QString::fromStdString(titre), QString::fromStdString(texte), QSystemTrayIcon::Information,
+                            DUREE_BULLE_MS);
+}
+
 void TraySysteme::arreter() noexcept
 {
     try {

@@ -23,6 +23,7 @@ class TraySysteme final : public Tray
 {
 public:
     static constexpr const char* TITRE = "Zeltra Memo";
+    static constexpr int DUREE_BULLE_MS = 10000;
 
     // Loads the icon image; throws TrayIndisponible ("IconeIllisible") when
     // it cannot be read. Needs the QApplication.
@@ -35,6 +36,8 @@ public:
     // application without an icon, with one WARNING line.
     void demarrer() override;
     void arreter() noexcept override;
+    // The system's information balloon, a few seconds long.
+    void bulle(const std::string& titre, const std::string& texte) override;
 
     // The running icon and its menu, absent before `demarrer` and after `arreter`.
     QSystemTrayIcon* icone() const { return icone_.get(); }
