@@ -4,11 +4,12 @@
 
 #include <QWidget>
 
+class QCheckBox;
+
 namespace zeltra
 {
 
 class ChampEntier;
-class QCheckBox;
 
 // The General tab: start at login (applied at once), the note's reappearance
 // delay and the alert's sound and desktop notification with their Save
