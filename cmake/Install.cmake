@@ -15,6 +15,12 @@ foreach(taille 16 24 32 48 64 128 256 512)
     RENAME zeltra-memo.png)
 endforeach()
 
+# The alert sound played when the desktop's sound theme has none (and always
+# on Windows), where the program looks for it from its own place
+# (<prefix>/share/zeltra-memo/sounds). Made by scripts/generer-son-alerte.sh.
+install(FILES ${PROJECT_SOURCE_DIR}/share/sounds/zeltra-memo-alerte.wav
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/${PROJECT_NAME}/sounds)
+
 # The services module goes where the programs look for it from their own
 # place (<prefix>/<libdir>/zeltra-memo, beside libvosk; beside them on Windows).
 if(TARGET zm_services AND WIN32)

@@ -46,9 +46,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # xcb platform plugin for the note, the X11 client library for its focus,
 # PortAudio and libsndfile for dictation, arecord as dictation's fallback,
 # xdg-open for the product pages, Qt's Wayland platform for a session
-# without XWayland.
+# without XWayland, libcanberra with its PulseAudio backend and the
+# freedesktop sound theme for the alert sound (without them the note rings
+# silently, or with the sound it ships).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libx11-6")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libportaudio2, libsndfile1, alsa-utils, xdg-utils, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "libportaudio2, libsndfile1, alsa-utils, xdg-utils, qt6-wayland, libcanberra0, libcanberra-pulse, sound-theme-freedesktop")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # The desktop database and the icon cache are refreshed by the triggers of
 # desktop-file-utils and of the icon theme packages: no maintainer scripts.

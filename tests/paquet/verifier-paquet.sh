@@ -69,6 +69,11 @@ for taille in 16 24 32 48 64 128 256 512; do
     || echec "no ${taille}x$taille icon in the hicolor theme"
 done
 
+son=$contenu/usr/share/zeltra-memo/sounds/zeltra-memo-alerte.wav
+[ -f "$son" ] || echec "no alert sound in the package"
+cmp -s "$son" "$racine/share/sounds/zeltra-memo-alerte.wav" || echec "the packaged alert sound differs from share/sounds'"
+dpkg-deb -f "$deb" Recommends | grep -q 'sound-theme-freedesktop' || echec "the sound theme is not recommended"
+
 if [ -f "$racine/share/man/zeltra-memo.1" ]; then
   page=$contenu/usr/share/man/man1/zeltra-memo.1.gz
   [ -f "$page" ] || echec "the manual page is not in the package"

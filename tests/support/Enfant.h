@@ -71,6 +71,22 @@ public:
         return texte;
     }
 
+    // Writes `texte` on its input, which the child must still hold open (a
+    // pipe closed at the other end raises SIGPIPE here); false once ours is closed.
+    bool ecrire(const std::string& texte)
+    {
+        std::size_t ecrits = 0;
+        while (entree_ >= 0 && ecrits < texte.size()) {
+            const ssize_t n = ::write(entree_, texte.data() + ecrits, texte.size() - ecrits);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            ecrits += static_cast<std::size_t>(n);
+        }
+        return entree_ >= 0;
+    }
+
     void fermer_entree()
     {
         if (entree_ >= 0)
