@@ -3,6 +3,7 @@
 #include "ai/CreerFournisseur.h"
 #include "ai/locale/IALocale.h"
 #include "app/Affichage.h"
+#include "app/Alertes.h"
 #include "app/ApresPremierAffichage.h"
 #include "app/ArretSurSignal.h"
 #include "app/Comprehension.h"
@@ -63,6 +64,8 @@ constexpr int ANCIENNE_LARGEUR = 260;
 // The first-run assistant comes once the note is on screen.
 constexpr int DELAI_ASSISTANT_MS = 600;
 constexpr int ANCIENNE_HAUTEUR = 200;
+// A notification's snooze, as the note's most common choice.
+constexpr int SNOOZE_NOTIFICATION_S = 600;
 // The sync backend's request time-out.
 constexpr std::chrono::seconds DELAI_ARRET_SYNCHRO{10};
 
@@ -185,6 +188,7 @@ int Application::run(int argc, char** argv)
     fenetre_ = std::make_unique<PinolaPrincipal>(nullptr, *positions_, _callbacks(), options);
     journal().info("fenêtre : mode={}", fenetre_->mode_fenetre());
     canaux_.push_back(std::make_unique<CanalBureau>(*fenetre_, etat_, moteur_.get(), veille_.get()));
+    canaux_.push_back(_alertes());
     flux_dictee_ = std::make_unique<FluxDictee>(
         dictee_, FluxDictee::Liens{*fenetre_, fenetre_.get(), plate_->data_dir(), *poste_, [this] { recharger(); },
                                    [this](std::function<void(bool)> apres) {
@@ -414,6 +418,23 @@ ContexteParametres Application::_contexte_parametres()
     return {*config_, *plate_, commande_lancement(), [this] { recharger(); }, [this] { _quitter(); }};
 }
 
+std::unique_ptr<CanalNotification> Application::_alertes()
+{
+    // A notification's choices go where the note's own buttons go.
+    NotificationsBureau::Reponses reponses;
+    reponses.ouvrir = [this](const std::string&) { garde([this] { _montrer(); }); };
+    reponses.terminer = [this](const std::string& id) { garde([&] { _compris(id); }); };
+    reponses.reporter = [this](const std::string& id) { garde([&] { _reporter(id, SNOOZE_NOTIFICATION_S); }); };
+    auto alertes =
+        std::make_unique<Alertes>(std::move(reponses), [this](const std::string& titre, const std::string& texte) {
+            if (tray_)
+                tray_->bulle(titre, texte);
+        });
+    alertes->appliquer(*config_);
+    alertes_ = alertes.get();
+    return alertes;
+}
+
 void Application::_parametres(int onglet)
 {
     journal().info("paramètres demandés (onglet {})", onglet);
@@ -452,6 +473,8 @@ void Application::recharger()
     if (dictee_)
         reconstruire_dictee(*dictee_, config_->get({"dictee"}), plate_->data_dir());
     synchros_ = construire_synchros(config_->get({"sync"}));
+    if (alertes_)
+        alertes_->appliquer(*config_);
     journal().info("configuration rechargée (ia={}, dictée={})", ia_->nom(),
                    dictee_ ? dictee_->moteur()->nom() : std::string{"aucune"});
     ia_locale_->demarrer_si_configure(*config_);

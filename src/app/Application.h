@@ -24,6 +24,7 @@ class QTimer;
 namespace zeltra
 {
 
+class Alertes;
 class CanalNotification;
 class Config;
 class FluxDictee;
@@ -72,6 +73,7 @@ private:
     void _parametres(int onglet = 0);
     ContexteParametres _contexte_parametres();
     void _onboarding();
+    std::unique_ptr<CanalNotification> _alertes();
     void _telecharger_voix(std::function<void(bool)> suite);
     void _rafraichir(std::optional<std::vector<Rappel>> visibles = std::nullopt);
     void _tick();
@@ -130,6 +132,8 @@ private:
     std::unique_ptr<Positions> positions_;
     std::unique_ptr<PinolaPrincipal> fenetre_;
     std::vector<std::unique_ptr<CanalNotification>> canaux_;
+    // One of the channels, told of the settings at every reload.
+    Alertes* alertes_ = nullptr;
     // Speaks to the note: goes before it.
     std::unique_ptr<FluxDictee> flux_dictee_;
 };

@@ -92,6 +92,19 @@ TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneral
     note.capture("general-bureau-45");
     // Saving reloads the program: hiding the note now announces the new delay.
     EXPECT_TRUE(attendre_que([&] { return note.journal_contient("configuration rechargée"); })) << note.journal();
+
+    // The alert's sound and notification: on until unticked and saved.
+    EXPECT_TRUE(note.journal_contient("alertes : son=True, notification=True")) << note.journal();
+    note.cliquer("alerte_son");
+    note.cliquer("alerte_notification");
+    note.capture("general-bureau-alertes");
+    EXPECT_EQ(note.config()["alertes"], (nlohmann::ordered_json{{"son", true}, {"notification", true}}));
+    note.cliquer("enregistrer_general");
+    EXPECT_TRUE(attendre_que([&] {
+        return note.config()["alertes"] == nlohmann::ordered_json{{"son", false}, {"notification", false}};
+    })) << note.config().dump();
+    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("alertes : son=False, notification=False"); }))
+        << note.journal();
     EXPECT_EQ(note.zm("masquer").second, 0);
     EXPECT_TRUE(attendre_que([&] { return note.journal_contient("retour automatique dans 45 min"); }))
         << note.journal();
@@ -140,6 +153,8 @@ TEST(ParametresGeneralBureau, EachLanguageRebuildsTheWindowAndTheAboutLinksOpenI
         EXPECT_EQ(note.texte("enregistrer_general"), message(langue, "param.enregistrer"));
         EXPECT_EQ(note.texte("quitter_app"), message(langue, "param.quitter_app"));
         EXPECT_EQ(note.texte("libelle_reapparition"), message(langue, "param.reapparition"));
+        EXPECT_EQ(note.texte("alerte_son"), message(langue, "param.son"));
+        EXPECT_EQ(note.texte("alerte_notification"), message(langue, "param.notification"));
         EXPECT_EQ(note.config()["langue"], langue);
         // A click once the window manager has settled the window, before the picture.
         note.cliquer("reapparition");
