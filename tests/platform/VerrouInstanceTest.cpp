@@ -1,6 +1,7 @@
 #include "platform/VerrouInstance.h"
 #include "log/Journal.h"
 #include "support/Enfant.h"
+#include "support/JournalDeTest.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -17,6 +18,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using zeltra::VerrouInstance;
 using zeltra::test::Enfant;
+using zeltra::test::journal_ecrit;
 using zeltra::test::lire_fichier;
 using zeltra::test::RepertoireTemporaire;
 
@@ -25,25 +27,8 @@ void ecrire(const fs::path& fichier, const std::string& texte)
     std::ofstream(fichier, std::ios::binary) << texte;
 }
 
-// The process's log, set up once in a folder of its own.
-const fs::path& dossier_journal()
-{
-    static const RepertoireTemporaire* const dossier = [] {
-        auto* d = new RepertoireTemporaire;
-        zeltra::preparer_journal(d->chemin());
-        return d;
-    }();
-    return dossier->chemin();
-}
-
 // Ready before any test logs.
-[[maybe_unused]] const fs::path& journal_pret = dossier_journal();
-
-std::string journal_ecrit()
-{
-    zeltra::journal_processus().vider();
-    return lire_fichier(dossier_journal() / "zeltra-memo.log");
-}
+[[maybe_unused]] const bool journal_pret = (zeltra::test::preparer_journal_de_test(), true);
 
 // Waits until the child's command line starts with `debut` (after its exec).
 void attendre_exec(pid_t pid, const std::string& debut)

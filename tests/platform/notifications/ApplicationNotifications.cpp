@@ -1,8 +1,6 @@
 #include "ApplicationNotifications.h"
 
-#include "log/Journal.h"
-#include "support/LectureFichier.h"
-#include "support/RepertoireTemporaire.h"
+#include "support/JournalDeTest.h"
 
 #include <QTest>
 
@@ -10,25 +8,11 @@
 
 namespace zeltra::test
 {
-namespace
-{
-
-const std::filesystem::path& dossier_journal()
-{
-    static const RepertoireTemporaire* const dossier = [] {
-        auto* d = new RepertoireTemporaire;
-        preparer_journal(d->chemin());
-        return d;
-    }();
-    return dossier->chemin();
-}
-
-} // namespace
 
 QCoreApplication& application_notifications()
 {
     static QCoreApplication* const application = [] {
-        dossier_journal();
+        preparer_journal_de_test();
         static int argc = 1;
         static char nom[] = "zm-test-notifications";
         static char* argv[] = {nom, nullptr};
@@ -36,13 +20,6 @@ QCoreApplication& application_notifications()
         return new QCoreApplication(argc, argv);
     }();
     return *application;
-}
-
-std::string journal_ecrit()
-{
-    const auto& dossier = dossier_journal();
-    journal_processus().vider();
-    return lire_fichier(dossier / "zeltra-memo.log");
 }
 
 std::size_t occurrences_au_journal(const std::string& texte)

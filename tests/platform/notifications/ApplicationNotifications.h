@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/notifications/NotificationsBureau.h"
+#include "support/JournalDeTest.h"
 
 #include <QCoreApplication>
 
@@ -17,8 +18,6 @@ namespace zeltra::test
 // delivers the server's answers.
 QCoreApplication& application_notifications();
 
-// The process's log, set up once in a folder of its own, and what it holds.
-std::string journal_ecrit();
 // How many times `texte` appears in the log.
 std::size_t occurrences_au_journal(const std::string& texte);
 

@@ -1,32 +1,16 @@
 #include "ApplicationTray.h"
 
-#include "log/Journal.h"
-#include "support/LectureFichier.h"
-#include "support/RepertoireTemporaire.h"
+#include "support/JournalDeTest.h"
 
 #include <cstdlib>
 
 namespace zeltra::test
 {
-namespace
-{
-
-const std::filesystem::path& dossier_journal()
-{
-    static const RepertoireTemporaire* const dossier = [] {
-        auto* d = new RepertoireTemporaire;
-        preparer_journal(d->chemin());
-        return d;
-    }();
-    return dossier->chemin();
-}
-
-} // namespace
 
 QApplication& application_tray()
 {
     static QApplication* const application = [] {
-        dossier_journal();
+        preparer_journal_de_test();
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
         static int argc = 1;
@@ -36,13 +20,6 @@ QApplication& application_tray()
         return new QApplication(argc, argv);
     }();
     return *application;
-}
-
-std::string journal_ecrit()
-{
-    const auto& dossier = dossier_journal();
-    journal_processus().vider();
-    return lire_fichier(dossier / "zeltra-memo.log");
 }
 
 } // namespace zeltra::test

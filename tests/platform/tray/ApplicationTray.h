@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/JournalDeTest.h"
+
 #include <QApplication>
 
 #include <filesystem>
@@ -11,8 +13,5 @@ namespace zeltra::test
 // The one QApplication of a tray test process, on the platform chosen by
 // QT_QPA_PLATFORM (offscreen unless set).
 QApplication& application_tray();
-
-// The process's log, set up once in a folder of its own, and what it holds.
-std::string journal_ecrit();
 
 } // namespace zeltra::test
