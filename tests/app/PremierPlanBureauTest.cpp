@@ -106,7 +106,20 @@ TEST_P(PremierPlan, TheNoteComesBackAboveAnotherProgramAtEachRefreshAndAtAnAlert
     EXPECT_EQ(focus(), fenetre_autre);
     note.capture("premier-plan-alerte-" + langue);
 
-    // Once the above-others state is over, the refreshes keep it in view.
+    // While it rings it stays above the other program, well past the
+    // alert's own moment above the others, without a single drop.
+    int dessous = 0;
+    for (int i = 0; i < 40; ++i) {
+        dessous += au_dessus(pinola, fenetre_autre) ? 0 : 1;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(dessous, 0) << "times seen under the other program while it rang, of 40";
+    EXPECT_EQ(focus(), fenetre_autre);
+
+    // Done from the command line: back among the windows, and the refreshes
+    // still keep it in view.
+    EXPECT_EQ(note.zm("terminer " + note.id_de("appeler Jean")).second, 0);
+    ASSERT_TRUE(note.attendre("termine", false)) << note.journal();
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(attendre_que([&] { return au_dessus(pinola, fenetre_autre); }, 5s)) << "it went under for good";
     EXPECT_EQ(focus(), fenetre_autre);

@@ -252,6 +252,32 @@ TEST_P(NoteX11, AlertComesOnTopOfAnotherProgramWithoutTakingTheKeyboard)
     EXPECT_EQ(focus_x11(), focus_avant);
 }
 
+TEST_P(NoteX11, StaysAboveOtherProgramsWhileAReminderRingsThenGoesBackAmongThem)
+{
+    if (std::string(GetParam()) != "splash")
+        GTEST_SKIP() << "a window the window manager does not manage has no stacking state";
+    test::NoteDeTest note({.mode_fenetre = GetParam()});
+    note->startup();
+    attendre(300);
+    const auto au_dessus = [&] {
+        return executer("xprop", {"-id", identifiant(*note), "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE");
+    };
+    using namespace std::chrono_literals;
+    note->afficher({test::rappel("r1", "appeler Jean", "active", maintenant_utc() - 1min)}, {}, {});
+    note->raise_for_alert();
+    for (int i = 0; i < 40 && !au_dessus(); ++i)
+        attendre(50);
+    ASSERT_TRUE(au_dessus());
+    // Well past the alert's own time above: it still rings.
+    attendre(PinolaPrincipal::DUREE_AU_DESSUS_MS + 1500);
+    EXPECT_TRUE(au_dessus());
+    // Nothing rings any more.
+    note->afficher({}, {}, {});
+    for (int i = 0; i < 40 && au_dessus(); ++i)
+        attendre(50);
+    EXPECT_FALSE(au_dessus());
+}
+
 TEST_P(NoteX11, MovesByTheStripAndResizesByTheGrip)
 {
     test::NoteDeTest note({.mode_fenetre = GetParam()});

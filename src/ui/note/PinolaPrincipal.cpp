@@ -146,7 +146,12 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
     QObject::connect(&repeindre_apres_, &QTimer::timeout, this, [this] { garde([this] { peindre(); }); });
     fin_au_dessus_.setSingleShot(true);
     fin_au_dessus_.setInterval(DUREE_AU_DESSUS_MS);
-    QObject::connect(&fin_au_dessus_, &QTimer::timeout, this, [this] { garde([this] { au_dessus(false); }); });
+    QObject::connect(&fin_au_dessus_, &QTimer::timeout, this, [this] {
+        garde([this] {
+            if (sonnent_.empty())
+                au_dessus(false);
+        });
+    });
     envoi_affichage_.setSingleShot(true);
     envoi_affichage_.setInterval(0);
     QObject::connect(&envoi_affichage_, &QTimer::timeout, this, [] { QGuiApplication::sync(); });
@@ -200,6 +205,7 @@ void PinolaPrincipal::au_dessus(bool actif)
     overrideWindowFlags(drapeaux);
     if (QWindow* fenetre = windowHandle())
         fenetre->setFlags(drapeaux);
+    au_dessus_ = actif;
     if (actif)
         raise();
     envoi_affichage_.start();
@@ -243,6 +249,9 @@ void PinolaPrincipal::afficher(const std::vector<Rappel>& sonnent, const std::ve
     notes_ = notes;
     if (signature_.changer(sonnent_, a_venir_, notes_))
         peindre();
+    // Nothing rings any more: the note goes back among the other windows.
+    if (au_dessus_ && sonnent_.empty() && !fin_au_dessus_.isActive())
+        garde([this] { au_dessus(false); });
 }
 
 void PinolaPrincipal::peindre()

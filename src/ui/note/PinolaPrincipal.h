@@ -123,7 +123,11 @@ private:
     std::optional<QPoint> drag_;
     std::optional<Redimensionnement> resize_;
     QTimer repeindre_apres_;
+    // An alert keeps the note above other windows at least this long, then
+    // for as long as a reminder rings: when that state ends, the window
+    // manager puts the note under the focused window.
     QTimer fin_au_dessus_;
+    bool au_dessus_ = false;
     // Sends the stacking requests to the display once the event at hand is
     // over: never from inside a widget's own event (a sync there let a click
     // delete the menu under it), never left waiting in the toolkit's buffer.
