@@ -245,14 +245,25 @@ Controle NoteReelle::cliquer(const std::string& nom, const std::string& rappel)
     const auto meme_place = [](const Controle& a, const Controle& b) {
         return a.x == b.x && a.y == b.y && a.largeur == b.largeur && a.hauteur == b.hauteur;
     };
+    // What the wait saw, for a failure's message: how often the control was
+    // missing and how often it moved.
+    int absent = 0;
+    int deplace = 0;
     if (!attendre_que([&] {
             const auto avant = std::exchange(c, controle(nom, rappel));
             const auto maintenant = std::chrono::steady_clock::now();
+            absent += c ? 0 : 1;
+            deplace += c && avant && !meme_place(*c, *avant) ? 1 : 0;
             if (!c || !avant || !meme_place(*c, *avant))
                 depuis = maintenant;
             return c && maintenant - depuis >= 300ms;
         }))
-        throw std::runtime_error("no control " + nom + " " + rappel + " shown in one place");
+        throw std::runtime_error("no control " + nom + " " + rappel + " shown in one place (missing " +
+                                 std::to_string(absent) + " times, moved " + std::to_string(deplace) + " times; last " +
+                                 (c ? std::to_string(c->x) + "," + std::to_string(c->y) + " " +
+                                          std::to_string(c->largeur) + "x" + std::to_string(c->hauteur)
+                                    : std::string("missing")) +
+                                 ")\n" + journal());
     cliquer(*c);
     return *c;
 }
