@@ -187,7 +187,11 @@ void PinolaPrincipal::show()
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     QWidget::show();
-    raise();
+    // Held above the others while a reminder rings, the note is already over
+    // other programs; raised again there it would cover its own windows (the
+    // time window, the settings), which stand in the same layer.
+    if (!au_dessus_)
+        raise();
     envoi_affichage_.start();
 }
 
