@@ -163,6 +163,29 @@ TEST_F(ControlesTest, EachSnoozeChoiceAndTheTimeWindowThenTheNoteGoesOnRinging)
     EXPECT_EQ(note.journal().find("CRITICAL"), std::string::npos) << note.journal();
 }
 
+TEST_F(ControlesTest, ARingBringsBackTheNoteScrolledDownAndHiddenWithItsCardInView)
+{
+    for (int i = 1; i <= 30; ++i)
+        ASSERT_EQ(note.zm("note 'plus tard " + std::to_string(i) + "' --dans " + std::to_string(i) + "h").second, 0);
+    note.demarrer();
+    // Down to the bottom with the wheel over the note.
+    const auto premier = note.id_de("plus tard 1");
+    ASSERT_TRUE(note.attendre("a_venir")) << note.journal();
+    const Controle saisie = *note.controle("saisie");
+    shell("xdotool mousemove " + std::to_string(saisie.centre_x()) + " " + std::to_string(saisie.centre_y()) +
+          " click --repeat 40 --delay 30 5");
+    ASSERT_TRUE(attendre_que([&] { return !note.controle("corps", premier).has_value(); }))
+        << "the wheel did not scroll the list";
+    EXPECT_EQ(note.zm("masquer").second, 0);
+    ASSERT_TRUE(note.attendre("saisie", false)) << note.journal();
+
+    ASSERT_EQ(note.zm("note 'appeler Jean' --dans 2s").second, 0);
+    EXPECT_TRUE(attendre_que([&] { return note.controle("termine", note.id_de("appeler Jean")).has_value(); }, 20s))
+        << "the ringing card is out of view\n"
+        << note.journal();
+    note.capture("sonnerie-apres-defilement");
+}
+
 TEST_F(ControlesTest, EditCancelSaveAndDeleteInTwoClicksWithNothingMovingUnderThePointer)
 {
     ASSERT_EQ(note.zm("note buy milk").second, 0);

@@ -202,6 +202,11 @@ void ListeNote::suite()
     }
 }
 
+void ListeNote::vers_le_haut()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->minimum());
+}
+
 void ListeNote::defiler(int pas)
 {
     auto* barre = verticalScrollBar();

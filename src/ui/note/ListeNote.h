@@ -38,6 +38,8 @@ public:
     // Scrolls by steps of a tenth of the visible height (negative: up). A list
     // that fits never moves.
     void defiler(int pas);
+    // Back to the top, where the ringing section stands.
+    void vers_le_haut();
 
     // Rows and section titles still waiting to be built.
     std::size_t en_attente() const { return elements_.size() - construits_; }

@@ -217,6 +217,8 @@ void PinolaPrincipal::au_dessus(bool actif)
 
 void PinolaPrincipal::raise_for_alert()
 {
+    // The new ring is the first thing seen, wherever the list was left.
+    liste_->vers_le_haut();
     show();
     // A system that refuses the attribute only loses that effect.
     garde([this] { au_dessus(true); });
