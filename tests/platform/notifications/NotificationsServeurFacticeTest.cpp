@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -93,13 +94,24 @@ TEST(NotificationsServeurFactice, LesActionsEtLeBalisageSuiventLesCapacitesDuSer
     }
 }
 
-TEST(NotificationsServeurFactice, FermerPendantQueLeNotifyAttendSaReponseFermeLIdQueLeServeurDonne)
+// The fake server answering every call late, and the notifications on its bus.
+class ServeurFacticeEnRetard : public ::testing::Test
 {
-    zeltra::test::application_notifications();
-    DemonNotificationsDeTest demon(DemonNotificationsDeTest::factice({"actions", "body"}, DELAI));
-    demon.exporter_adresse();
+protected:
+    ServeurFacticeEnRetard()
+    {
+        zeltra::test::application_notifications();
+        demon.exporter_adresse();
+        bureau = zeltra::creer_notifications(reponses.reponses(), {});
+    }
+
+    DemonNotificationsDeTest demon{DemonNotificationsDeTest::factice({"actions", "body"}, DELAI)};
     zeltra::test::ReponsesRecues reponses;
-    auto bureau = zeltra::creer_notifications(reponses.reponses(), {});
+    std::unique_ptr<zeltra::NotificationsBureau> bureau;
+};
+
+TEST_F(ServeurFacticeEnRetard, FermerPendantQueLeNotifyAttendSaReponseFermeLIdQueLeServeurDonne)
+{
     bureau->montrer(avis("loc_0", "Premier"));
     envoyee(demon, "Premier");
 
@@ -114,13 +126,8 @@ TEST(NotificationsServeurFactice, FermerPendantQueLeNotifyAttendSaReponseFermeLI
     EXPECT_THAT(demon.notifications_fermees(), ElementsAre(Pair(*notifications[0].id, 3U)));
 }
 
-TEST(NotificationsServeurFactice, FermerAvantQueLesCapacitesSoientConnuesNEnvoieRien)
+TEST_F(ServeurFacticeEnRetard, FermerAvantQueLesCapacitesSoientConnuesNEnvoieRien)
 {
-    zeltra::test::application_notifications();
-    DemonNotificationsDeTest demon(DemonNotificationsDeTest::factice({"actions", "body"}, DELAI));
-    demon.exporter_adresse();
-    zeltra::test::ReponsesRecues reponses;
-    auto bureau = zeltra::creer_notifications(reponses.reponses(), {});
     bureau->montrer(avis("loc_1", "Appeler Jean"));
     bureau->fermer("loc_1");
     bureau->montrer(avis("loc_2", "Payer le loyer"));
@@ -132,13 +139,8 @@ TEST(NotificationsServeurFactice, FermerAvantQueLesCapacitesSoientConnuesNEnvoie
     EXPECT_EQ(demon.appels("GetCapabilities").size(), 1U);
 }
 
-TEST(NotificationsServeurFactice, MontrerDeNouveauPendantQueLeNotifyAttendRemplaceSonIdSansEnMontrerUnSecond)
+TEST_F(ServeurFacticeEnRetard, MontrerDeNouveauPendantQueLeNotifyAttendRemplaceSonIdSansEnMontrerUnSecond)
 {
-    zeltra::test::application_notifications();
-    DemonNotificationsDeTest demon(DemonNotificationsDeTest::factice({"actions", "body"}, DELAI));
-    demon.exporter_adresse();
-    zeltra::test::ReponsesRecues reponses;
-    auto bureau = zeltra::creer_notifications(reponses.reponses(), {});
     bureau->montrer(avis("loc_0", "Premier"));
     envoyee(demon, "Premier");
 
