@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextCursor>
@@ -246,6 +247,35 @@ TEST_F(NoteTest, SectionsShowCardsRowsAndNotesInOrder)
     // Every card and row carries the pencil and the bin.
     EXPECT_EQ(note.dans_liste("crayon").size(), 3u);
     EXPECT_EQ(note.dans_liste("poubelle").size(), 3u);
+}
+
+TEST_F(NoteTest, RowsAndCardsFitTheNotesWidthInEveryLanguageWithLongDatesAndTheScrollbar)
+{
+    note->startup();
+    note->show();
+    auto* defilement = note.element<QScrollArea>("defilement");
+    ASSERT_NE(defilement, nullptr);
+    for (const char* langue : {"fr", "en", "es"}) {
+        SCOPED_TRACE(langue);
+        definir_langue(langue);
+        // The longest month names, far enough to be written as a date.
+        const auto loin = maintenant_utc() + 24h * 300;
+        std::vector<Rappel> a_venir;
+        for (int i = 0; i < 12; ++i)
+            a_venir.push_back(rappel("s" + std::to_string(i) + langue, "dîner chez les parents", "scheduled",
+                                     loin + std::chrono::hours(24 * 30 * (i % 12))));
+        note->afficher({rappel(std::string("r1") + langue, "appeler Jean", "active", loin - 24h * 200)}, a_venir, {});
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(defilement->verticalScrollBar()->isVisible());
+        const int largeur = defilement->viewport()->width();
+        for (const char* nom : {"poubelle", "crayon", "carte", "a_venir"}) {
+            for (QWidget* w : note.dans_liste(nom)) {
+                const QRect place(w->mapTo(defilement->viewport(), QPoint(0, 0)), w->size());
+                EXPECT_LE(place.right(), largeur - 1)
+                    << nom << " cut at the right: " << place.right() << " of " << largeur << " pixels";
+            }
+        }
+    }
 }
 
 TEST_F(NoteTest, RepaintsOnlyWhenWhatIsShownChanges)

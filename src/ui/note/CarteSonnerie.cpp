@@ -29,8 +29,8 @@ CarteSonnerie::CarteSonnerie(QWidget* parent, const Rappel& rappel, int largeur_
     corps->setObjectName("corps");
     pile->addWidget(corps);
     const auto prevu = t("alerte.prevu", {{"quand", quand_lisible(rappel.echeance())}});
-    auto* ligne_prevu =
-        etiquette(this, QString::fromStdString(prevu), polices.petite, couleurs::ENCRE_DOUCE, {10, 0, 10, 0});
+    auto* ligne_prevu = etiquette(this, QString::fromStdString(prevu), polices.petite, couleurs::ENCRE_DOUCE,
+                                  {10, 0, 10, 0}, std::max(140, largeur_fenetre - 60));
     ligne_prevu->setObjectName("prevu");
     pile->addWidget(ligne_prevu);
 

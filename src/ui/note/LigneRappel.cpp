@@ -26,13 +26,17 @@ LigneRappel::LigneRappel(QWidget* parent, const Rappel& rappel, const QString& q
     auto* gauche = new QVBoxLayout;
     gauche->setContentsMargins(0, 0, 0, 0);
     gauche->setSpacing(0);
+    // The time wraps like the text: a long date in French or Spanish must not
+    // widen the row past the note and push its buttons out.
+    const int retour = std::max(120, largeur_fenetre - 90);
     if (!quand.isEmpty()) {
-        auto* heure = etiquette(this, QString::fromUtf8("🕒 ") + quand, polices.petite, couleurs::ENCRE_DOUCE);
+        auto* heure =
+            etiquette(this, QString::fromUtf8("🕒 ") + quand, polices.petite, couleurs::ENCRE_DOUCE, {}, retour);
         heure->setObjectName("quand");
         gauche->addWidget(heure);
     }
     const QString corps = (quand.isEmpty() ? QString::fromUtf8("• ") : QString()) + QString::fromStdString(rappel.body);
-    auto* texte = etiquette(this, corps, polices.titre, couleurs::ENCRE, {}, std::max(120, largeur_fenetre - 90));
+    auto* texte = etiquette(this, corps, polices.titre, couleurs::ENCRE, {}, retour);
     texte->setObjectName("corps");
     gauche->addWidget(texte);
     rangee->addLayout(gauche, 1);
