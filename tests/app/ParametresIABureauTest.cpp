@@ -254,7 +254,7 @@ TEST(ParametresIABureau, TheLocalAiLineInstallsFromTheFakeSitesThenRemovesIt)
                       {"empreinte_modele", zeltra::test::sha256_de(modele)}}}});
     note.demarrer();
     ouvrir_onglet_ia(note);
-    EXPECT_EQ(texte(note, "ia_locale_ligne"), "Local AI : not installed");
+    EXPECT_EQ(texte(note, "ia_locale_ligne"), "Local AI: not installed");
     EXPECT_FALSE(note.controle("ia_locale_supprimer").has_value());
 
     note.cliquer("ia_locale_installer");
@@ -279,7 +279,7 @@ TEST(ParametresIABureau, TheLocalAiLineInstallsFromTheFakeSitesThenRemovesIt)
 
     note.cliquer("ia_locale_supprimer");
     ASSERT_TRUE(note.attendre("ia_locale_installer")) << note.journal();
-    EXPECT_EQ(texte(note, "ia_locale_ligne"), "Local AI : not installed");
+    EXPECT_EQ(texte(note, "ia_locale_ligne"), "Local AI: not installed");
     EXPECT_FALSE(fs::exists(runtime));
     note.capture("parametres-ia-locale-supprimee");
 

@@ -104,6 +104,7 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"ialoc.disque", {"disque"}},
     {"ialoc.echec", {"raison"}},
     {"ialoc.etape", {"etape", "lu", "total"}},
+    {"ialoc.etat", {"etat", "titre"}},
     {"ialoc.installee", {}},
     {"ialoc.installer", {}},
     {"ialoc.installer_btn", {"taille"}},
@@ -249,9 +250,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes198ClesDuProduit)
+TEST(ListeDesCles, CompteLes199ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 198u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 199u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -44,8 +44,9 @@ LigneIALocale::~LigneIALocale() = default;
 void LigneIALocale::rafraichir()
 {
     const bool installee = ia_->installee();
-    const std::string texte = installee ? "✅ " + t("ialoc.titre") + " — " + IALocale::MODELE_NOM
-                                        : t("ialoc.titre") + " : " + t("ialoc.non_installee");
+    const std::string texte = installee
+                                  ? "✅ " + t("ialoc.titre") + " — " + IALocale::MODELE_NOM
+                                  : t("ialoc.etat", {{"titre", t("ialoc.titre")}, {"etat", t("ialoc.non_installee")}});
     ligne_->setText(QString::fromStdString(texte));
     installer_->setVisible(!installee);
     supprimer_->setVisible(installee);

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -383,7 +384,7 @@ TEST_F(OngletIATest, InstallingTheLocalAIMakesItThePrincipalAndRemovingItOffersI
                        {"empreinte_moteur", zeltra::test::sha256_de(dossier / "moteur.tar.gz")},
                        {"empreinte_modele", zeltra::test::sha256_de(dossier / "modele.gguf")}};
     ouvrir({{"provider", "openai"}, {"fallback", {"local", "anthropic"}}}, {{"ia_locale", sources}});
-    EXPECT_EQ(texte("ia_locale_ligne"), t("ialoc.titre") + " : " + t("ialoc.non_installee"));
+    EXPECT_EQ(texte("ia_locale_ligne"), "Local AI: not installed");
     cliquer("ia_locale_installer");
     auto* installer = chercher<QPushButton>("installer_ia_locale");
     ASSERT_NE(installer, nullptr);
@@ -405,15 +406,19 @@ TEST_F(OngletIATest, InstallingTheLocalAIMakesItThePrincipalAndRemovingItOffersI
 
     cliquer("ia_locale_supprimer");
     EXPECT_FALSE(fs::exists(plateforme().data_dir() / "ia-locale"));
-    EXPECT_EQ(texte("ia_locale_ligne"), t("ialoc.titre") + " : " + t("ialoc.non_installee"));
+    EXPECT_EQ(texte("ia_locale_ligne"), "Local AI: not installed");
     EXPECT_TRUE(w<QPushButton>("ia_locale_installer")->isVisible());
 }
 
 TEST_F(OngletIATest, ScreenshotsInEveryLanguage)
 {
+    // Each language's own punctuation: a space before the colon is French only.
+    const std::map<std::string, std::string> non_installee{
+        {"fr", "IA locale : non installée"}, {"en", "Local AI: not installed"}, {"es", "IA local: no instalada"}};
     for (const char* langue : {"fr", "en", "es"}) {
         zeltra::definir_langue(langue);
         ouvrir({{"provider", "local"}, {"fallback", {"anthropic", "openai"}}});
+        EXPECT_EQ(texte("ia_locale_ligne"), non_installee.at(langue));
         onglet->adjustSize();
         zeltra::test::attendre(50);
         EXPECT_LE(onglet->width(), 1280) << langue;
