@@ -106,6 +106,9 @@ TEST_F(ControlesTest, EachSnoozeChoiceAndTheTimeWindowThenTheNoteGoesOnRinging)
         EXPECT_TRUE(statut(id, "snoozed")) << note.ligne_de(id);
         EXPECT_TRUE(attendre_que(
             [&] { return note.journal_contient("reporté " + id + " de " + std::to_string(secondes[i]) + " s"); }));
+        // The store and the log know before the note has painted the list
+        // again: the next card on top is only read once this one has gone.
+        ASSERT_TRUE(attendre_que([&] { return !note.controle("reporter", id).has_value(); })) << note.journal();
         ASSERT_TRUE(note.en_vie()) << note.journal();
     }
 
@@ -138,6 +141,7 @@ TEST_F(ControlesTest, EachSnoozeChoiceAndTheTimeWindowThenTheNoteGoesOnRinging)
     shell("xdotool key Return");
     EXPECT_TRUE(statut(id, "snoozed")) << note.ligne_de(id);
     EXPECT_TRUE(attendre_que([&] { return !note.controle("champ_heure"); }));
+    ASSERT_TRUE(attendre_que([&] { return !note.controle("reporter", id).has_value(); })) << note.journal();
 
     // Cancel and Escape close it and change nothing.
     const auto garde = en_haut();
