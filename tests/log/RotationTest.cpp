@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <barrier>
+#include <condition_variable>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -20,6 +21,36 @@ using zeltra::test::lignes;
 using zeltra::test::RepertoireTemporaire;
 
 constexpr std::uintmax_t TAILLE_MAX = 512000;
+
+// Where the writing threads wait for each other. Not std::barrier: its
+// atomic wait in the MinGW standard library lost a wakeup under wine, and
+// the test hung with every thread asleep.
+class PointDeRencontre
+{
+public:
+    explicit PointDeRencontre(int participants) : participants_(participants) {}
+
+    void attendre()
+    {
+        std::unique_lock verrou(mutex_);
+        const auto tour = tour_;
+        if (++arrives_ == participants_) {
+            arrives_ = 0;
+            ++tour_;
+            verrou.unlock();
+            tous_la_.notify_all();
+            return;
+        }
+        tous_la_.wait(verrou, [&] { return tour_ != tour; });
+    }
+
+private:
+    const int participants_;
+    std::mutex mutex_;
+    std::condition_variable tous_la_;
+    int arrives_ = 0;
+    unsigned tour_ = 0;
+};
 
 void remplir(const fs::path& fichier, std::size_t octets, char c)
 {
@@ -87,14 +118,14 @@ TEST(Rotation, PlusieursFilsEcriventDesLignesEntieres)
     RepertoireTemporaire dossier;
     Journal journal;
     journal.preparer(dossier.chemin());
-    std::barrier rendez_vous(FILS);
+    PointDeRencontre rendez_vous(FILS);
     std::vector<std::thread> fils;
     for (int f = 0; f < FILS; ++f) {
         fils.emplace_back([&journal, &rendez_vous, f] {
             const auto logger = journal.logger(f % 2 == 0 ? "pinola" : "pinola.dictee");
             for (int n = 0; n < LIGNES; ++n) {
                 if (n % ROUND == 0)
-                    rendez_vous.arrive_and_wait();
+                    rendez_vous.attendre();
                 logger->warn("fil={} n={} {} fin", f, n, std::string(static_cast<std::size_t>(n % 97), '.'));
             }
         });
