@@ -86,6 +86,8 @@ struct Horaire {
     int minute = 0;
     bool suffixe = false;
     Correspondance texte;
+    // Its own lead word ("à 15h", "at half past 10") was cut with it.
+    bool mene = false;
 };
 
 int avec_suffixe(int heure, std::string_view suffixe)
@@ -124,11 +126,11 @@ Horaire horaire_anglais(const Correspondance& c, std::string_view t)
     const bool demi = replier(c.texte(t, Motifs::anglaise_fraction)) == "half";
     const bool avant = replier(c.texte(t, Motifs::anglaise_sens)) == "to";
     if (!avant)
-        return Horaire{heure, demi ? 30 : 15, c.a(Motifs::anglaise_suffixe), c};
+        return Horaire{heure, demi ? 30 : 15, c.a(Motifs::anglaise_suffixe), c, true};
     // "half to" is not said: read as past.
     if (demi)
-        return Horaire{heure, 30, c.a(Motifs::anglaise_suffixe), c};
-    return Horaire{heure > 23 ? heure : (heure + 23) % 24, 45, c.a(Motifs::anglaise_suffixe), c};
+        return Horaire{heure, 30, c.a(Motifs::anglaise_suffixe), c, true};
+    return Horaire{heure > 23 ? heure : (heure + 23) % 24, 45, c.a(Motifs::anglaise_suffixe), c, true};
 }
 
 // The first way of writing a time that applies decides, even when its hour or
@@ -145,7 +147,7 @@ std::optional<Horaire> chercher_horaire(const Motifs& m, std::string_view t, boo
             if (c->a(Motifs::heure_minutes) || c->a(Motifs::heure_suffixe) || h_apres_l_heure ||
                 c->a(Motifs::heure_espagnol) || partie_du_jour) {
                 Horaire h{avec_suffixe(valeur(c->texte(t, Motifs::heure_heure)), c->texte(t, Motifs::heure_suffixe)),
-                          valeur(c->texte(t, Motifs::heure_minutes)), c->a(Motifs::heure_suffixe), *c};
+                          valeur(c->texte(t, Motifs::heure_minutes)), c->a(Motifs::heure_suffixe), *c, true};
                 if (!c->a(Motifs::heure_minutes))
                     completer(m, t, h);
                 return h;
@@ -156,16 +158,16 @@ std::optional<Horaire> chercher_horaire(const Motifs& m, std::string_view t, boo
             const std::size_t minutes =
                 c->a(Motifs::nue_minutes_h) ? Motifs::nue_minutes_h : Motifs::nue_minutes_deux_points;
             Horaire h{avec_suffixe(valeur(c->texte(t, Motifs::nue_heure)), c->texte(t, Motifs::nue_suffixe)),
-                      valeur(c->texte(t, minutes)), c->a(Motifs::nue_suffixe), *c};
+                      valeur(c->texte(t, minutes)), c->a(Motifs::nue_suffixe), *c, false};
             if (!avec_minutes)
                 completer(m, t, h);
             return h;
         }
     }
     if (const auto c = m.midi.chercher(t))
-        return Horaire{12, 0, true, *c};
+        return Horaire{12, 0, true, *c, false};
     if (const auto c = m.minuit.chercher(t))
-        return Horaire{0, 0, true, *c};
+        return Horaire{0, 0, true, *c, false};
     return std::nullopt;
 }
 
@@ -250,10 +252,23 @@ std::optional<chr::sys_days> jour_de_la_date(const DateNommee& date, chr::sys_da
     return std::nullopt;
 }
 
+// The single letter "a" ending the text: a name or a label ("plan A",
+// "groupe A") unless a clock time it led was cut after it.
+bool finit_par_la_lettre_a(const Motifs& m, std::string_view texte)
+{
+    const auto c = m.preposition_finale.chercher(texte);
+    if (!c)
+        return false;
+    const std::string_view mot = c->texte(texte, Motifs::preposition);
+    return mot == "a" || mot == "A";
+}
+
 // A date, a part of the day, day words, then the clock time, read in the
 // local time of one fixed offset; what is understood is cut out of the text.
+// `a_devant_l_heure` tells whether the cut clock time left an "a" ending the
+// text ("comer a mediodía").
 std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, Instant now, chr::seconds decalage,
-                                          const Possibles& possibles)
+                                          const Possibles& possibles, bool& a_devant_l_heure)
 {
     const Instant local = now + decalage;
     const chr::sys_days aujourd_hui = chr::floor<chr::days>(local);
@@ -279,6 +294,9 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
         if (partie && partie->heure != MATIN && !horaire->suffixe && h >= 1 && h <= 11)
             h += 12;
         heure = chr::hours{h} + chr::minutes{horaire->minute};
+        const std::string_view apres = std::string_view{texte}.substr(horaire->texte.fin());
+        a_devant_l_heure = !horaire->mene && apres.find_first_not_of(ponctuation) == std::string_view::npos &&
+                           finit_par_la_lettre_a(m, std::string_view{texte}.substr(0, horaire->texte.debut()));
         couper(texte, horaire->texte);
         utf8::rogner_espaces(texte);
     } else if (partie) {
@@ -293,6 +311,7 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
         const auto jour = jour_de_la_date(*date, aujourd_hui, heure, local);
         if (!jour) {
             texte = avant;
+            a_devant_l_heure = false;
             return std::nullopt;
         }
         return Instant{*jour + heure} - decalage;
@@ -307,12 +326,13 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
     return cible - decalage;
 }
 
-void nettoyer(const Motifs& m, std::string& texte, std::string_view phrase)
+void nettoyer(const Motifs& m, std::string& texte, std::string_view phrase, bool a_devant_l_heure = false)
 {
     if (const auto c = m.ouvertures.chercher(texte))
         texte.erase(0, c->fin());
     utf8::rogner_caracteres(texte, ponctuation);
-    if (const auto c = m.preposition_finale.chercher(texte))
+    if (const auto c = m.preposition_finale.chercher(texte);
+        c && (a_devant_l_heure || !finit_par_la_lettre_a(m, texte)))
         texte.erase(c->debut());
     if (const auto c = m.preposition_initiale.chercher(texte))
         texte.erase(0, c->fin());
@@ -339,6 +359,7 @@ Analyse analyser(std::string_view phrase, Instant now, std::optional<std::chrono
         return resultat;
     }
     bool par_delai = false;
+    bool a_devant_l_heure = false;
     if (const auto c = possibles.delai ? m.duree.chercher(texte) : std::nullopt) {
         const auto reste = now <= plus_tard ? chr::floor<chr::seconds>(plus_tard - now) : chr::seconds{0};
         if (const auto delai = lire_delai(*c, texte, reste)) {
@@ -350,8 +371,9 @@ Analyse analyser(std::string_view phrase, Instant now, std::optional<std::chrono
     }
     // With a delay, day words and clock times stay in the body.
     if (!par_delai)
-        resultat.due_at = lire_jour_et_heure(m, texte, now, decalage ? *decalage : decalage_systeme(now), possibles);
-    nettoyer(m, texte, entree);
+        resultat.due_at = lire_jour_et_heure(m, texte, now, decalage ? *decalage : decalage_systeme(now), possibles,
+                                             a_devant_l_heure);
+    nettoyer(m, texte, entree, a_devant_l_heure);
     return resultat;
 }
 

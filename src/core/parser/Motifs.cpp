@@ -130,8 +130,7 @@ constexpr const char* ouvertures =
 
 // A match can only begin where a run of white space begins: a start inside
 // the run finds nothing new and would cost quadratic time.
-constexpr const char* preposition_finale =
-    "(?<!" ESP ")" ESP "++(?:à|a|au|vers|at|around|a las|a la|de|del)" ESP "*+\\z";
+constexpr const char* preposition_finale = "(?<!" ESP ")" ESP "++(à|a|au|vers|at|around|a las|a la|de|del)" ESP "*+\\z";
 
 constexpr const char* preposition_initiale = "^(?:à|a|au|vers|at|around|a las|a la)" ESP "++";
 

@@ -28,6 +28,8 @@ struct Motifs {
     // Groups of `heure_nue`.
     static constexpr std::size_t nue_heure = 1, nue_h = 2, nue_minutes_h = 3, nue_minutes_deux_points = 4,
                                  nue_suffixe = 5;
+    // Group of `preposition_finale`: the word alone.
+    static constexpr std::size_t preposition = 1;
 
     Motif duree;
     Motif apres_demain;

@@ -285,6 +285,28 @@ TEST(Analyseur, StripsTheOpeningsAndPrepositionsOfTheThreeLanguages)
         mercredi_14h, plus_une);
 }
 
+TEST(Analyseur, TheLetterAEndingTheBodyGoesOnlyWhenItLedTheClockTime)
+{
+    verifier(
+        {
+            // A name or a label, whatever was understood after it.
+            {"ring test A", "ring test A", std::nullopt},
+            {"appeler le groupe A", "appeler le groupe A", std::nullopt},
+            {"prendre la vitamine a", "prendre la vitamine a", std::nullopt},
+            {"ring test A tomorrow", "ring test A", janvier(16, 9)},
+            {"appeler le groupe A demain à 15h", "appeler le groupe A", janvier(16, 15)},
+            {"llamar al grupo A a las 10", "llamar al grupo A", janvier(16, 10)},
+            {"plan A at noon", "plan A", janvier(16, 12)},
+            // The lead word of a time the patterns take without it.
+            {"comer a mediodía", "comer", janvier(16, 12)},
+            {"cenar mañana a medianoche.", "cenar", janvier(16, 0)},
+            {"déjeuner a midi", "déjeuner", janvier(16, 12)},
+            {"llamar a Ana a mediodía", "llamar a Ana", janvier(16, 12)},
+            {"llamar a Ana mañana", "llamar a Ana", janvier(16, 9)},
+        },
+        mercredi_14h, plus_une);
+}
+
 TEST(Analyseur, IgnoresLetterCaseAccentsIncludedAndKeepsTheBodyAsTyped)
 {
     verifier(
