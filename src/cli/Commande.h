@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/Contexte.h"
+#include "i18n/Traduction.h"
 
 #include <CLI/App.hpp>
 
@@ -24,8 +25,13 @@ public:
     virtual int executer(Contexte& contexte) const = 0;
 
 protected:
+    // The help texts are read in the language in force when the grammar is built.
     Commande(CLI::App& parent, const std::string& nom, const std::string& aide) : app_(parent.add_subcommand(nom, aide))
     {
+        app_->group(t("cli.aide.sous_commandes"));
+        // Made again now that the parent's option group is copied, so that it
+        // lands among the other options.
+        app_->set_help_flag("-h,--help", t("cli.aide.aide"));
     }
     CLI::App& app() const { return *app_; }
 

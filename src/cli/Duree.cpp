@@ -2,6 +2,7 @@
 
 #include "core/errors/ValeurInvalide.h"
 #include "core/texte/TexteUtf8.h"
+#include "i18n/Traduction.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,7 +19,7 @@ namespace
 
 ValeurInvalide trop_long(std::string_view texte)
 {
-    return ValeurInvalide("délai trop long (l'échéance passerait l'an 9999) : " + std::string{texte});
+    return ValeurInvalide(t("cli.err.delai", {{"texte", texte}}));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "cli/LancementBureau.h"
 
+#include "i18n/Traduction.h"
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -15,7 +17,7 @@ int lancer_bureau(const std::filesystem::path& bureau, std::ostream& erreurs)
     const std::string chemin = bureau.string();
     char* const argv[] = {const_cast<char*>(chemin.c_str()), nullptr};
     ::execv(chemin.c_str(), argv);
-    erreurs << "impossible de lancer le mémo de bureau (" << chemin << ") : " << std::strerror(errno) << '\n';
+    erreurs << t("cli.err.bureau", {{"chemin", chemin}, {"raison", std::strerror(errno)}}) << '\n';
     return 1;
 }
 

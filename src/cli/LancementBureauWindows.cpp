@@ -1,5 +1,7 @@
 #include "cli/LancementBureau.h"
 
+#include "i18n/Traduction.h"
+
 #include <windows.h>
 
 #include <string>
@@ -24,8 +26,9 @@ int lancer_bureau(const std::filesystem::path& bureau, std::ostream& erreurs)
                           &demarrage, &processus)) {
         const auto code = static_cast<int>(::GetLastError());
         const auto u8 = programme.u8string();
-        erreurs << "impossible de lancer le mémo de bureau (" << std::string(u8.begin(), u8.end())
-                << ") : " << std::system_category().message(code) << '\n';
+        erreurs << t("cli.err.bureau",
+                     {{"chemin", std::string(u8.begin(), u8.end())}, {"raison", std::system_category().message(code)}})
+                << '\n';
         return 1;
     }
     ::CloseHandle(processus.hThread);

@@ -1,5 +1,7 @@
 #include "cli/LigneDeCommande.h"
 
+#include "cli/FormatAide.h"
+#include "cli/LangueUtilisateur.h"
 #include "cli/MessageBaseIllisible.h"
 #include "cli/commandes/CommandeAutostart.h"
 #include "cli/commandes/CommandeChemins.h"
@@ -17,6 +19,7 @@
 #include "core/Produit.h"
 #include "core/errors/BaseIllisible.h"
 #include "core/store/Storage.h"
+#include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
 
 #include <CLI/CLI.hpp>
@@ -44,7 +47,12 @@ LigneDeCommande::LigneDeCommande(std::ostream& sortie, std::ostream& erreurs, Ho
 
 int LigneDeCommande::executer(int argc, const char* const* argv) const
 {
+    // Before parsing, for the help and the usage errors.
+    definir_langue(langue_utilisateur());
     CLI::App app{std::string{NOM_PRODUIT} + ' ' + VERSION, ID_PRODUIT};
+    app.formatter(std::make_shared<FormatAide>());
+    app.option_defaults()->group(t("cli.aide.options"));
+    app.set_help_flag("-h,--help", t("cli.aide.aide"));
     // CLI11 reads "/x" as an option on Windows; here it is always a path.
     // Set before the sub-commands, which inherit it.
     app.allow_windows_style_options(false);
@@ -53,13 +61,10 @@ int LigneDeCommande::executer(int argc, const char* const* argv) const
     auto run = std::make_unique<CommandeRun>(app);
     std::vector<std::unique_ptr<Commande>> commandes;
     commandes.push_back(std::make_unique<CommandeNote>(app, horloge_));
-    commandes.push_back(
-        std::make_unique<CommandeDemande>(app, "afficher", "fait revenir le mémo (et les notes fermées)"));
-    commandes.push_back(std::make_unique<CommandeDemande>(app, "masquer", "masque le mémo, l'application continue"));
-    commandes.push_back(
-        std::make_unique<CommandeDemande>(app, "sync", "demande au mémo une synchronisation avec le serveur"));
-    commandes.push_back(std::make_unique<CommandeDemande>(
-        app, "ia-locale", "propose dans le mémo d'installer l'IA locale (modèle de langue hors ligne)"));
+    commandes.push_back(std::make_unique<CommandeDemande>(app, "afficher", t("cli.aide.afficher")));
+    commandes.push_back(std::make_unique<CommandeDemande>(app, "masquer", t("cli.aide.masquer")));
+    commandes.push_back(std::make_unique<CommandeDemande>(app, "sync", t("cli.aide.sync")));
+    commandes.push_back(std::make_unique<CommandeDemande>(app, "ia-locale", t("cli.aide.ia_locale")));
     commandes.push_back(std::make_unique<CommandeListe>(app));
     commandes.push_back(std::make_unique<CommandeTerminer>(app));
     commandes.push_back(std::make_unique<CommandeSupprimer>(app));

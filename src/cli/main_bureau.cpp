@@ -4,6 +4,7 @@
 #include "app/Affichage.h"
 #include "app/Application.h"
 #include "branding/Marque.h"
+#include "cli/LangueUtilisateur.h"
 #include "cli/MessageBaseIllisible.h"
 #include "core/errors/BaseIllisible.h"
 #include "i18n/Traduction.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv)
     zeltra::regler_allocateur();
     if (const auto dossier = zeltra::dossier_programme())
         zeltra::lire_messages_installes(*dossier);
+    // The application sets it from its configuration once built; what it
+    // says before that (an unreadable store) is in the same language.
+    zeltra::definir_langue(zeltra::langue_utilisateur());
     try {
         zeltra::Application application;
         return application.run(argc, argv);
@@ -25,7 +29,7 @@ int main(int argc, char** argv)
         zeltra::signaler_base_illisible(std::cerr, e);
         return 4;
     } catch (const zeltra::AffichageInjoignable& e) {
-        std::cerr << zeltra::PRODUCT_NAME << " ne peut pas s'ouvrir : " << e.what() << ".\n";
+        std::cerr << zeltra::t("cli.err.affichage", {{"app", zeltra::PRODUCT_NAME}, {"raison", e.what()}}) << '\n';
         return 1;
     }
 }

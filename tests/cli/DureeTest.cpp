@@ -2,6 +2,7 @@
 #include "cli/TexteConsole.h"
 #include "core/errors/ValeurInvalide.h"
 #include "core/texte/TexteUtf8.h"
+#include "i18n/Traduction.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ TEST(Duree, EndingChoosesTheUnitAndEveryDigitCounts)
 
 TEST(Duree, DueTimeMustStayWithinFourDigitYears)
 {
+    definir_langue("fr");
     const auto depart = *depuis_iso("2025-01-15T13:00:00Z");
     const auto an_10000 = sys_days{year{10000} / January / 1};
     // The last whole second before the year 10000, counted from the start.

@@ -2,6 +2,7 @@
 // for every test, with a fixed clock and time zone.
 #include "cli/LigneDeCommande.h"
 #include "core/store/Storage.h"
+#include "core/texte/TexteUtf8.h"
 #include "support/Environnement.h"
 #include "support/HorlogeTest.h"
 #include "support/LectureFichier.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -33,6 +35,14 @@ protected:
     {
         dossiers = test::isoler_dossiers(dossier / "home");
         test::fixer_fuseau("UTC");
+        // The texts the command line is specified with.
+        choisir_langue("fr");
+    }
+
+    void choisir_langue(const std::string& code) const
+    {
+        fs::create_directories(dossiers.config);
+        std::ofstream(dossiers.config / "config.json") << nlohmann::json{{"langue", code}}.dump();
     }
 
     Resultat lancer(std::vector<std::string> arguments)
@@ -179,7 +189,7 @@ TEST_F(LigneDeCommandeTest, MalformedCommandLinesDoNothing)
                                                                        {"note", "x", "--dans", std::string(40, '9')}}) {
         const auto r = lancer(arguments);
         EXPECT_EQ(r.statut, 2) << arguments.back();
-        EXPECT_NE(r.erreurs.find("Usage: zeltra-memo"), std::string::npos) << r.erreurs;
+        EXPECT_NE(r.erreurs.find("Usage : zeltra-memo"), std::string::npos) << r.erreurs;
         EXPECT_EQ(r.sortie, "");
     }
     EXPECT_FALSE(fs::exists(donnees()));
@@ -316,6 +326,7 @@ TEST_F(LigneDeCommandeTest, AutostartSwitchesAndReports)
 
 TEST_F(LigneDeCommandeTest, LiensFollowTheConfiguredOrSystemLanguage)
 {
+    fs::remove(dossiers.config / "config.json");
     // Windows takes the system language from its own settings, not from these.
     if (!test::SOUS_WINDOWS) {
         test::definir_variable("LANGUAGE", "es_ES.UTF-8");
@@ -330,4 +341,71 @@ TEST_F(LigneDeCommandeTest, LiensFollowTheConfiguredOrSystemLanguage)
               "ZELTRA-TECH: https://www.zeltra-tech.com/\nZeltra Memo (fr): https://www.zeltra-tech.com/memo/\n");
     test::retirer_variable("LANGUAGE");
     test::retirer_variable("LANG");
+}
+
+TEST_F(LigneDeCommandeTest, HelpAndMessagesFollowTheUsersLanguage)
+{
+    struct Cas {
+        std::string langue;
+        std::vector<std::string> aide;
+        std::string usage;
+        std::string inconnu;
+        std::string autostart;
+        std::string demande;
+        std::string sans_heure;
+        std::string illisible;
+    };
+    const Cas cas[] = {
+        {"fr",
+         {"Sous-commandes :", "  run                         lance le mémo sur le bureau (défaut)",
+          "  version                     affiche le nom et la version du programme"},
+         "Usage : zeltra-memo",
+         "rappel inconnu : loc_absent\n",
+         "démarrage automatique : désactivé\n",
+         "demande envoyée\n",
+         "  sans heure  ",
+         "Le fichier de données de Zeltra Memo n'est pas lisible :\n"},
+        {"en",
+         {"Subcommands:", "  run                         starts the note on the desktop (default)",
+          "  version                     prints the program's name and version"},
+         "Usage: zeltra-memo",
+         "unknown reminder: loc_absent\n",
+         "start at login: off\n",
+         "request sent\n",
+         "  no time  ",
+         "The data file of Zeltra Memo cannot be read:\n"},
+        {"es",
+         {"Subcomandos:", "  run                         abre la nota en el escritorio (predeterminado)",
+          "  version                     muestra el nombre y la versión del programa"},
+         "Uso: zeltra-memo",
+         "recordatorio desconocido: loc_absent\n",
+         "inicio automático: desactivado\n",
+         "solicitud enviada\n",
+         "  sin hora  ",
+         "No se puede leer el archivo de datos de Zeltra Memo:\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        choisir_langue(c.langue);
+        const auto aide = lancer({"--help"});
+        for (const auto& ligne : c.aide)
+            EXPECT_NE(aide.sortie.find(ligne + "\n"), std::string::npos) << aide.sortie;
+        EXPECT_NE(lancer({"inconnue"}).erreurs.find(c.usage), std::string::npos);
+        EXPECT_EQ(lancer({"terminer", "loc_absent"}).sortie, c.inconnu);
+        EXPECT_EQ(lancer({"autostart", "etat"}).sortie, c.autostart);
+        EXPECT_EQ(lancer({"afficher"}).sortie, c.demande);
+        EXPECT_NE(lancer({"note", "sans date"}).sortie.find(c.sans_heure), std::string::npos);
+
+        // The paths start in one column whatever the labels.
+        std::istringstream chemins(lancer({"chemins"}).sortie);
+        std::set<std::size_t> colonnes;
+        for (std::string ligne; std::getline(chemins, ligne);)
+            colonnes.insert(utf8::nombre_caracteres(ligne.substr(0, ligne.find(dossier.chemin().string()))));
+        EXPECT_EQ(colonnes.size(), 1u);
+    }
+    std::ofstream(base(), std::ios::binary | std::ios::trunc) << "pas une base de données\n";
+    for (const auto& c : cas) {
+        choisir_langue(c.langue);
+        EXPECT_TRUE(lancer({"liste"}).erreurs.starts_with(c.illisible)) << c.langue;
+    }
 }

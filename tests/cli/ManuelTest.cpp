@@ -64,9 +64,12 @@ std::string executable()
     return exe;
 }
 
+// The page is written in English, and so is the help read here, whatever
+// the language of the machine running the test.
 Sortie zm(const std::string& arguments)
 {
-    return lancer(entre_apostrophes(executable()) + " " + arguments);
+    return lancer("env -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE=en " + entre_apostrophes(executable()) + " " +
+                  arguments);
 }
 
 // One command as its help tells it.

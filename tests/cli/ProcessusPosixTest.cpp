@@ -27,14 +27,16 @@ struct Sortie {
 };
 
 // `avant` comes between the environment and the program: variables, or a
-// program that starts it (faketime).
+// program that starts it (faketime). The program speaks French, the
+// language its texts are specified in.
 Sortie lancer(const std::string& arguments, const std::string& avant = {})
 {
     const char* exe = std::getenv("ZM_EXECUTABLE");
     if (exe == nullptr)
         throw std::runtime_error("ZM_EXECUTABLE is not set");
     const std::string commande =
-        std::string{"env -u DISPLAY -u WAYLAND_DISPLAY "} + avant + " '" + exe + "' " + arguments + " 2>&1";
+        std::string{"env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u LANG LANGUAGE=fr "} + avant + " '" +
+        exe + "' " + arguments + " 2>&1";
     FILE* flux = ::popen(commande.c_str(), "r");
     std::string texte;
     std::array<char, 512> tampon{};
@@ -92,6 +94,9 @@ TEST(Processus, AFullDiskLeavesNeitherBackupNorExportBehind)
     ::setenv("HOME", home.chemin().c_str(), 1);
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         ::unsetenv(variable);
+    // Started directly, the program takes its language from here.
+    fs::create_directories(home / ".config/zeltra-memo");
+    std::ofstream(home / ".config/zeltra-memo/config.json") << R"({"langue": "fr"})";
 
     // A store of some 400 KB, well past the 64 KB the disk has left.
     const auto document = home / "rappels.json";

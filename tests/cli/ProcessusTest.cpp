@@ -38,12 +38,19 @@ ProgrammeTermine lancer(std::vector<std::string> arguments = {})
     return zeltra::test::executer_programme(std::move(arguments));
 }
 
+void choisir_langue(const zeltra::test::DossiersProgramme& dossiers, const std::string& code)
+{
+    std::filesystem::create_directories(dossiers.config);
+    std::ofstream(dossiers.config / "config.json", std::ios::trunc) << "{\"langue\": \"" << code << "\"}";
+}
+
 } // namespace
 
 TEST(Processus, StatusesOfTheRealProgramWithoutDisplay)
 {
     zeltra::test::RepertoireTemporaire home;
     const auto dossiers = isoler(home.chemin());
+    choisir_langue(dossiers, "fr");
 
     EXPECT_EQ(lancer({"version"}).sortie, "Zeltra Memo 0.5.1\n");
     const auto note = lancer({"note", "appeler", "Jean", "dans", "2", "min"});
@@ -106,4 +113,29 @@ TEST(Processus, ManyCommandLineWritersAtOnceAreAllStored)
             const auto corps = " écrivain " + std::to_string(e) + " note " + std::to_string(n) + "\n";
             EXPECT_NE(liste.find(corps), std::string::npos) << corps;
         }
+}
+
+TEST(Processus, TheRealProgramSpeaksTheConfiguredLanguage)
+{
+    zeltra::test::RepertoireTemporaire home;
+    const auto dossiers = isoler(home.chemin());
+    struct Cas {
+        std::string langue;
+        std::string aide;
+        std::string inconnu;
+    };
+    const Cas cas[] = {
+        {"fr", "  version                     affiche le nom et la version du programme\n",
+         "rappel inconnu : loc_absent\n"},
+        {"en", "  version                     prints the program's name and version\n",
+         "unknown reminder: loc_absent\n"},
+        {"es", "  version                     muestra el nombre y la versión del programa\n",
+         "recordatorio desconocido: loc_absent\n"},
+    };
+    for (const auto& c : cas) {
+        choisir_langue(dossiers, c.langue);
+        const auto aide = lancer({"-h"});
+        EXPECT_NE(aide.sortie.find(c.aide), std::string::npos) << c.langue << "\n" << aide.sortie;
+        EXPECT_EQ(lancer({"terminer", "loc_absent"}).sortie, c.inconnu);
+    }
 }

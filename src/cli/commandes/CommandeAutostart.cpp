@@ -5,16 +5,17 @@
 namespace zeltra
 {
 
-CommandeAutostart::CommandeAutostart(CLI::App& parent) : Commande(parent, "autostart", "démarrage automatique")
+CommandeAutostart::CommandeAutostart(CLI::App& parent) : Commande(parent, "autostart", t("cli.aide.autostart"))
 {
-    app().add_option("etat", etat_, "on, off ou etat")->required()->check(CLI::IsMember({"on", "off", "etat"}));
+    app().add_option("etat", etat_, t("cli.aide.etat"))->required()->check(CLI::IsMember({"on", "off", "etat"}));
 }
 
 int CommandeAutostart::executer(Contexte& c) const
 {
     if (etat_ != "etat")
         c.plateforme.activer_demarrage_auto(etat_ == "on", commande_lancement());
-    c.sortie << "démarrage automatique : " << (c.plateforme.demarrage_auto_actif() ? "activé" : "désactivé") << '\n';
+    const bool actif = c.plateforme.demarrage_auto_actif();
+    c.sortie << t("cli.autostart", {{"etat", t(actif ? "cli.autostart_active" : "cli.autostart_desactive")}}) << '\n';
     return 0;
 }
 

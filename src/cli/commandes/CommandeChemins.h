@@ -9,7 +9,7 @@ namespace zeltra
 class CommandeChemins : public Commande
 {
 public:
-    explicit CommandeChemins(CLI::App& parent) : Commande(parent, "chemins", "où sont config, données, journaux") {}
+    explicit CommandeChemins(CLI::App& parent) : Commande(parent, "chemins", t("cli.aide.chemins")) {}
     bool ouvre_le_store() const override { return false; }
     int executer(Contexte& contexte) const override;
 };

@@ -11,7 +11,7 @@ int CommandeDemande::executer(Contexte& c) const
     // The store was opened first, so an unreadable database is reported
     // here too rather than by a note that cannot start.
     envoyer_commande(c.plateforme.state_dir(), mot_);
-    c.sortie << "demande envoyée\n";
+    c.sortie << t("cli.demande") << '\n';
     return 0;
 }
 

@@ -6,21 +6,21 @@
 namespace zeltra
 {
 
-CommandeExport::CommandeExport(CLI::App& parent) : Commande(parent, "export", "exporte les rappels en JSON")
+CommandeExport::CommandeExport(CLI::App& parent) : Commande(parent, "export", t("cli.aide.export"))
 {
-    app().add_option("chemin", chemin_, "fichier JSON à écrire")->required();
+    app().add_option("chemin", chemin_, t("cli.aide.export_chemin"))->required();
 }
 
 int CommandeExport::executer(Contexte& c) const
 {
     if (std::filesystem::is_directory(chemin_))
-        throw ErreurZeltra("export impossible : " + chemin_.string() + " est un dossier");
+        throw ErreurZeltra(t("cli.err.export_dossier", {{"chemin", chemin_.string()}}));
     try {
         c.store->exporter_fichier(chemin_);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw ErreurZeltra("export impossible vers " + chemin_.string() + " : " + e.code().message());
+        throw ErreurZeltra(t("cli.err.export", {{"chemin", chemin_.string()}, {"raison", e.code().message()}}));
     }
-    c.sortie << "exporté : " << chemin_.string() << '\n';
+    c.sortie << t("cli.exporte", {{"chemin", chemin_.string()}}) << '\n';
     return 0;
 }
 

@@ -9,30 +9,30 @@
 namespace zeltra
 {
 
-CommandeImport::CommandeImport(CLI::App& parent) : Commande(parent, "import", "importe un export JSON")
+CommandeImport::CommandeImport(CLI::App& parent) : Commande(parent, "import", t("cli.aide.import"))
 {
-    app().add_option("chemin", chemin_, "fichier JSON à lire")->required();
+    app().add_option("chemin", chemin_, t("cli.aide.import_chemin"))->required();
 }
 
 int CommandeImport::executer(Contexte& c) const
 {
     const auto echec = [this](const std::string& raison) {
-        return ErreurZeltra("import impossible de " + chemin_.string() + " : " + raison);
+        return ErreurZeltra(t("cli.err.import", {{"chemin", chemin_.string()}, {"raison", raison}}));
     };
     if (std::filesystem::is_directory(chemin_))
-        throw echec("c'est un dossier");
+        throw echec(t("cli.err.import_dossier"));
     std::ifstream flux(chemin_, std::ios::binary);
     if (!flux)
-        throw echec("fichier illisible");
+        throw echec(t("cli.err.import_illisible"));
     nlohmann::ordered_json document;
     try {
         // The parser refuses ill-formed UTF-8 inside strings as well as bad JSON.
         document = nlohmann::ordered_json::parse(flux);
     } catch (const nlohmann::json::parse_error& e) {
         // The library's own text may quote the offending bytes; the position is enough.
-        throw echec("ce n'est pas un fichier JSON en UTF-8 (erreur à l'octet " + std::to_string(e.byte) + ")");
+        throw echec(t("cli.err.import_json", {{"octet", e.byte}}));
     }
-    c.sortie << "importés : " << c.store->importer(document) << '\n';
+    c.sortie << t("cli.importes", {{"n", c.store->importer(document)}}) << '\n';
     return 0;
 }
 

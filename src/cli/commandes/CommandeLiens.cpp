@@ -9,6 +9,11 @@
 namespace zeltra
 {
 
+CommandeLiens::CommandeLiens(CLI::App& parent)
+    : Commande(parent, "liens", t("cli.aide.liens", {{"editeur", PUBLISHER_NAME}}))
+{
+}
+
 int CommandeLiens::executer(Contexte& c) const
 {
     const auto config = Config::charger(c.plateforme.config_dir() / "config.json");

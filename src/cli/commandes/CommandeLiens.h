@@ -9,10 +9,7 @@ namespace zeltra
 class CommandeLiens : public Commande
 {
 public:
-    explicit CommandeLiens(CLI::App& parent)
-        : Commande(parent, "liens", "liens officiels ZELTRA-TECH dans la langue courante")
-    {
-    }
+    explicit CommandeLiens(CLI::App& parent);
     bool ouvre_le_store() const override { return false; }
     int executer(Contexte& contexte) const override;
 };

@@ -9,7 +9,7 @@ namespace zeltra
 class CommandeListe : public Commande
 {
 public:
-    explicit CommandeListe(CLI::App& parent) : Commande(parent, "liste", "liste les rappels") {}
+    explicit CommandeListe(CLI::App& parent) : Commande(parent, "liste", t("cli.aide.liste")) {}
     int executer(Contexte& contexte) const override;
 };
 

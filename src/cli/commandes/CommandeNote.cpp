@@ -10,10 +10,9 @@ namespace zeltra
 {
 
 CommandeNote::CommandeNote(CLI::App& parent, Horloge horloge)
-    : Commande(parent, "note", "crée un rappel : pinola note \"appeler Jean dans 10 min\""),
-      horloge_(std::move(horloge))
+    : Commande(parent, "note", t("cli.aide.note")), horloge_(std::move(horloge))
 {
-    app().add_option("texte", mots_, "texte du rappel")->required()->expected(1, -1);
+    app().add_option("texte", mots_, t("cli.aide.texte"))->required()->expected(1, -1);
     // Read with the command line, so that a delay out of range is a usage
     // error found before anything is created.
     app().add_option_function<std::string>(
@@ -25,8 +24,10 @@ CommandeNote::CommandeNote(CLI::App& parent, Horloge horloge)
                 throw CLI::ValidationError("--dans", e.what());
             }
         },
-        "délai : 2m, 90s, 1h");
-    app().add_option("--niveau", niveau_, "niveau")->check(CLI::IsMember({"normal", "important", "urgent"}));
+        t("cli.aide.dans"));
+    app()
+        .add_option("--niveau", niveau_, t("cli.aide.niveau"))
+        ->check(CLI::IsMember({"normal", "important", "urgent"}));
 }
 
 int CommandeNote::executer(Contexte& c) const
@@ -39,7 +40,7 @@ int CommandeNote::executer(Contexte& c) const
     const auto due = echeance_ ? echeance_ : analyse.due_at;
     MoteurRappels moteur{*c.store, c.horloge};
     const auto r = moteur.creer(analyse.body, {}, due, niveau_);
-    c.sortie << r.id << "  " << r.kind << "  " << r.status << "  " << r.due_at.value_or("sans heure") << "  "
+    c.sortie << r.id << "  " << r.kind << "  " << r.status << "  " << r.due_at.value_or(t("cli.sans_heure")) << "  "
              << affichable(r.body) << '\n';
     return 0;
 }

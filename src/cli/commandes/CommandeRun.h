@@ -11,7 +11,7 @@ class CommandeRun : public Commande
 public:
     static constexpr const char* NOM_BUREAU = "zeltra-memo-bureau";
 
-    explicit CommandeRun(CLI::App& parent) : Commande(parent, "run", "lance le mémo sur le bureau (défaut)") {}
+    explicit CommandeRun(CLI::App& parent) : Commande(parent, "run", t("cli.aide.run")) {}
     // The note opens it, and reports an unreadable one, itself.
     bool ouvre_le_store() const override { return false; }
     int executer(Contexte& contexte) const override;

@@ -21,9 +21,9 @@ int CommandeSauvegarde::executer(Contexte& c) const
     try {
         c.store->sauvegarder(copie);
     } catch (const std::filesystem::filesystem_error& e) {
-        throw ErreurZeltra("sauvegarde impossible vers " + copie.string() + " : " + e.code().message());
+        throw ErreurZeltra(t("cli.err.sauvegarde", {{"chemin", copie.string()}, {"raison", e.code().message()}}));
     }
-    c.sortie << "sauvegarde : " << copie.string() << '\n';
+    c.sortie << t("cli.sauvegarde", {{"chemin", copie.string()}}) << '\n';
     return 0;
 }
 

@@ -9,10 +9,7 @@ namespace zeltra
 class CommandeSauvegarde : public Commande
 {
 public:
-    explicit CommandeSauvegarde(CLI::App& parent)
-        : Commande(parent, "sauvegarde", "copie cohérente de la base dans le dossier de données")
-    {
-    }
+    explicit CommandeSauvegarde(CLI::App& parent) : Commande(parent, "sauvegarde", t("cli.aide.sauvegarde")) {}
     int executer(Contexte& contexte) const override;
 };
 

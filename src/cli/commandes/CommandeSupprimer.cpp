@@ -8,10 +8,9 @@
 namespace zeltra
 {
 
-CommandeSupprimer::CommandeSupprimer(CLI::App& parent)
-    : Commande(parent, "supprimer", "efface définitivement un rappel")
+CommandeSupprimer::CommandeSupprimer(CLI::App& parent) : Commande(parent, "supprimer", t("cli.aide.supprimer"))
 {
-    app().add_option("id", id_, "identifiant du rappel")->required();
+    app().add_option("id", id_, t("cli.aide.id"))->required();
 }
 
 int CommandeSupprimer::executer(Contexte& c) const
@@ -19,10 +18,12 @@ int CommandeSupprimer::executer(Contexte& c) const
     MoteurRappels moteur{*c.store, c.horloge};
     try {
         const auto r = moteur.supprimer(id_);
-        c.sortie << affichable(r.id) << " supprimé — " << affichable(utf8::premiers_caracteres(r.body, 60)) << '\n';
+        c.sortie << t("cli.supprime",
+                      {{"id", affichable(r.id)}, {"texte", affichable(utf8::premiers_caracteres(r.body, 60))}})
+                 << '\n';
         return 0;
     } catch (const RappelInconnu&) {
-        c.sortie << "rappel inconnu : " << affichable(id_) << '\n';
+        c.sortie << t("cli.inconnu", {{"id", affichable(id_)}}) << '\n';
         return 1;
     }
 }

@@ -7,9 +7,9 @@
 namespace zeltra
 {
 
-CommandeTerminer::CommandeTerminer(CLI::App& parent) : Commande(parent, "terminer", "marque un rappel terminé")
+CommandeTerminer::CommandeTerminer(CLI::App& parent) : Commande(parent, "terminer", t("cli.aide.terminer"))
 {
-    app().add_option("id", id_, "identifiant du rappel")->required();
+    app().add_option("id", id_, t("cli.aide.id"))->required();
 }
 
 int CommandeTerminer::executer(Contexte& c) const
@@ -20,7 +20,7 @@ int CommandeTerminer::executer(Contexte& c) const
         c.sortie << affichable(r.id) << " → " << r.status << '\n';
         return 0;
     } catch (const RappelInconnu&) {
-        c.sortie << "rappel inconnu : " << affichable(id_) << '\n';
+        c.sortie << t("cli.inconnu", {{"id", affichable(id_)}}) << '\n';
         return 1;
     }
 }

@@ -9,7 +9,7 @@ namespace zeltra
 class CommandeVersion : public Commande
 {
 public:
-    explicit CommandeVersion(CLI::App& parent) : Commande(parent, "version", "") {}
+    explicit CommandeVersion(CLI::App& parent) : Commande(parent, "version", t("cli.aide.version")) {}
     bool ouvre_le_store() const override { return false; }
     int executer(Contexte& c) const override
     {
