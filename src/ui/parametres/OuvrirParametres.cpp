@@ -26,10 +26,13 @@ FenetreParametres* construire(QWidget* racine, ContexteParametres contexte);
 
 // Room left for the window manager's frame around the window.
 constexpr int CADRE_PX = 16;
+constexpr int ECART_PX = 8;
 
-// Beside the note rather than over it, on the side with room, so the user
-// sees the reminders while changing settings; centred on the screen when
-// neither side has room or the note is hidden.
+// Beside the note rather than over it, right of it when the screen has room,
+// else left of it, so the user sees the reminders while changing settings.
+// Without room on either side it covers as little of the note as it can,
+// against the edge of the wider side; it never leaves the screen. Left to the
+// window manager when the note is hidden.
 void placer_a_cote(FenetreParametres& fenetre, const QWidget* racine)
 {
     if (racine == nullptr || !racine->isVisible() || racine->screen() == nullptr)
@@ -38,14 +41,20 @@ void placer_a_cote(FenetreParametres& fenetre, const QWidget* racine)
     const QRect ecran = racine->screen()->availableGeometry();
     const QRect note = racine->frameGeometry();
     const QSize taille = fenetre.size() + QSize(CADRE_PX, 2 * CADRE_PX);
+    // Room on each side for the window and a gap from the note.
+    const int place_a_droite = ecran.right() - note.right() - ECART_PX;
+    const int place_a_gauche = note.left() - ecran.left() - ECART_PX;
     int x = 0;
-    if (note.left() - taille.width() >= ecran.left())
-        x = note.left() - taille.width();
-    else if (note.right() + taille.width() <= ecran.right())
-        x = note.right() + CADRE_PX;
+    if (place_a_droite >= taille.width())
+        x = note.right() + 1 + ECART_PX;
+    else if (place_a_gauche >= taille.width())
+        x = note.left() - ECART_PX - taille.width();
+    else if (place_a_droite >= place_a_gauche)
+        x = ecran.right() + 1 - taille.width();
     else
-        return;
-    const int y = std::clamp(note.top(), ecran.top(), std::max(ecran.top(), ecran.bottom() - taille.height()));
+        x = ecran.left();
+    x = std::max(ecran.left(), std::min(x, ecran.right() + 1 - taille.width()));
+    const int y = std::clamp(note.top(), ecran.top(), std::max(ecran.top(), ecran.bottom() + 1 - taille.height()));
     fenetre.move(x, y);
 }
 
