@@ -3,6 +3,7 @@
 // file, the user's own transcription command, and the voice model dialog
 // downloading from a fake model site on a loopback port.
 #include "app/support/NoteReelle.h"
+#include "i18n/Traduction.h"
 #include "support/ArchiveDeTest.h"
 #include "support/LectureFichier.h"
 #include "support/ServeurHttpFactice.h"
@@ -82,10 +83,12 @@ protected:
     {
         return attendre_que([&] { return statut().starts_with(debut); });
     }
+    // What was put in the entry. Without the focus (a loaded window manager
+    // may not have given it yet) an empty entry shows its prompt instead.
     std::string saisie() const
     {
         const auto champ = note.controle("saisie");
-        return champ ? champ->texte : std::string{};
+        return champ && champ->texte != zeltra::charger("en")->at("memo.placeholder") ? champ->texte : std::string{};
     }
     // The model dialog's controls live in windows of their own.
     bool montre(const std::string& nom) const
