@@ -70,6 +70,7 @@ public:
         std::fprintf(stderr, "dictation failed: %s\n", message.c_str());
         std::exit(1);
     }
+    void signaler(const std::string& message, int duree_ms) override { confirmer(message, duree_ms); }
     void ecoute(bool active, const std::optional<std::string>& message) override { note_.ecoute(active, message); }
     void inserer_texte(const std::string& texte) override
     {

@@ -352,7 +352,7 @@ void Application::_signaler_panne_tick(std::exception_ptr echec)
     if (n == 1) {
         journal().error("tick\n{}", trace_echec(echec));
         try {
-            fenetre_->confirmer(t("erreur.tick", {{"raison", utf8::premiers_caracteres(message_de(echec), 60)}}), 8000);
+            fenetre_->signaler(t("erreur.tick", {{"raison", utf8::premiers_caracteres(message_de(echec), 60)}}), 8000);
         } catch (...) {
         }
     } else if (n == 10 || n == 60 || n % 300 == 0) {
@@ -589,7 +589,8 @@ void Application::_modifier(const std::string& id, const std::string& texte)
         } catch (const ErreurZeltra& e) {
             // Gone meanwhile, or owned by its source: the engine's words go to the note.
             journal().warn("modification refusée ({}) : {}", id, e.what());
-            poste.poster([this, message = utf8::premiers_caracteres(e.what(), 60)] { _confirmer(message, 5000); });
+            poste.poster(
+                [this, message = utf8::premiers_caracteres(e.what(), 60)] { fenetre_->signaler(message, 5000); });
             return;
         }
         journal().info("modifié {}", id);

@@ -23,6 +23,8 @@ public:
                           const std::vector<Rappel>& notes) = 0;
     // The message in the status line for that long, replacing any earlier one.
     virtual void confirmer(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) = 0;
+    // A failure the same way, told apart by the error colour.
+    virtual void signaler(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) = 0;
     // The listening indicator on (with the message, or the default listening
     // text) or off.
     virtual void ecoute(bool active, const std::optional<std::string>& message = std::nullopt) = 0;

@@ -47,6 +47,7 @@ public:
         listes = {bodies(s), bodies(a), bodies(n)};
     }
     void confirmer(const std::string&, int) override {}
+    void signaler(const std::string&, int) override {}
     void ecoute(bool, const std::optional<std::string>&) override {}
     void inserer_texte(const std::string&) override {}
     void focus_saisie() override {}

@@ -132,7 +132,7 @@ TEST_F(NoteTest, EmptyOrBlankEntryShowsTheHintAndCallsNothing)
 {
     touche(Qt::Key_Return); // placeholder showing
     EXPECT_EQ(statut->message(), q(t("memo.vide")));
-    EXPECT_EQ(statut->couleur(), VERT);
+    EXPECT_EQ(statut->couleur(), ROUGE);
     QTest::keyClicks(champ, "   ");
     touche(Qt::Key_Return);
     cliquer(note.element("btn_valider"));
@@ -739,6 +739,27 @@ TEST_F(NoteTest, AConfirmationTooLongForOneLineKeepsItsMomentWhole)
     note->confirmer(message + std::string(40, '.') + " and more words than can ever fit here", 5000);
     EXPECT_EQ(statut->text().split('\n').size(), 2);
     EXPECT_TRUE(statut->text().endsWith(QString::fromUtf8("…")));
+    note->hide();
+}
+
+TEST_F(NoteTest, AFailureTooLongForItsLinesGivesUpItsDetailInBracketsFirst)
+{
+    note->resize(330, 470);
+    note->show();
+    attendre(0);
+    const std::string phrase = "The microphone could not be used";
+    const std::string detail = " (audio open error: No such file or directory, and more words than fit)";
+    note->signaler(phrase + detail + ".", 5000);
+    EXPECT_EQ(statut->couleur(), ROUGE);
+    EXPECT_EQ(statut->message(), q(phrase + detail + "."));
+    EXPECT_EQ(statut->text().simplified(), q(phrase + "."));
+
+    // A detail that fits stays; a confirmation keeps its brackets and gives way at its end.
+    note->signaler(phrase + " (busy).", 5000);
+    EXPECT_EQ(statut->text().simplified(), q(phrase + " (busy)."));
+    note->confirmer(phrase + detail + ".", 5000);
+    EXPECT_EQ(statut->couleur(), VERT);
+    EXPECT_TRUE(statut->text().endsWith(QString::fromUtf8("…"))) << statut->text().toStdString();
     note->hide();
 }
 

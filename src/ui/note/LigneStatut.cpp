@@ -28,9 +28,10 @@ LigneStatut::LigneStatut(QWidget* parent, const QFont& police) : QLabel(parent),
     QObject::connect(&effacement_, &QTimer::timeout, this, [this] { garde([this] { effacer(); }); });
 }
 
-void LigneStatut::poser(const QString& texte, QRgb couleur)
+void LigneStatut::poser(const QString& texte, QRgb couleur, bool echec)
 {
     message_ = texte;
+    echec_ = echec;
     ajuster();
     if (couleur != couleur_) {
         couleur_ = couleur;
@@ -44,6 +45,32 @@ void LigneStatut::resizeEvent(QResizeEvent* evenement)
     ajuster();
 }
 
+LigneStatut::Disposition LigneStatut::disposer(const QString& texte, int largeur) const
+{
+    // Lines are broken here rather than by the label, so that the last one
+    // can end with an ellipsis.
+    QTextLayout mise_en_page(texte, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    mise_en_page.setTextOption(option);
+    mise_en_page.beginLayout();
+    QStringList lignes;
+    bool coupee = false;
+    for (QTextLine ligne = mise_en_page.createLine(); ligne.isValid(); ligne = mise_en_page.createLine()) {
+        ligne.setLineWidth(largeur);
+        if (lignes.size() == LIGNES - 1) {
+            const QString reste = texte.mid(ligne.textStart()).simplified();
+            const QString vu = fontMetrics().elidedText(reste, Qt::ElideRight, largeur);
+            lignes << vu;
+            coupee = vu != reste;
+            break;
+        }
+        lignes << texte.mid(ligne.textStart(), ligne.textLength()).trimmed();
+    }
+    mise_en_page.endLayout();
+    return {lignes.join(QLatin1Char('\n')), coupee};
+}
+
 void LigneStatut::ajuster()
 {
     const int largeur = contentsRect().width();
@@ -51,29 +78,25 @@ void LigneStatut::ajuster()
         setText(message_);
         return;
     }
-    // Lines are broken here rather than by the label, so that the last one
-    // can end with an ellipsis.
-    QTextLayout mise_en_page(message_, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    mise_en_page.setTextOption(option);
-    mise_en_page.beginLayout();
-    QStringList lignes;
-    for (QTextLine ligne = mise_en_page.createLine(); ligne.isValid(); ligne = mise_en_page.createLine()) {
-        ligne.setLineWidth(largeur);
-        if (lignes.size() == LIGNES - 1) {
-            lignes << fontMetrics().elidedText(message_.mid(ligne.textStart()).simplified(), Qt::ElideRight, largeur);
-            break;
-        }
-        lignes << message_.mid(ligne.textStart(), ligne.textLength()).trimmed();
-    }
-    mise_en_page.endLayout();
-    setText(lignes.join(QLatin1Char('\n')));
+    Disposition disposition = disposer(message_, largeur);
+    // A failure's detail in brackets is the system's own words, which the
+    // log keeps whole: it gives way before the sentence saying what failed.
+    const qsizetype ouvrante = message_.lastIndexOf(QLatin1String(" ("));
+    const qsizetype fermante = message_.lastIndexOf(QLatin1Char(')'));
+    if (disposition.coupee && echec_ && ouvrante > 0 && fermante > ouvrante)
+        disposition = disposer(message_.left(ouvrante) + message_.mid(fermante + 1), largeur);
+    setText(disposition.lignes);
 }
 
 void LigneStatut::confirmer(const QString& message, int duree_ms)
 {
     poser(message, couleurs::VERT);
+    effacement_.start(std::max(0, duree_ms));
+}
+
+void LigneStatut::signaler(const QString& message, int duree_ms)
+{
+    poser(message, couleurs::ROUGE, true);
     effacement_.start(std::max(0, duree_ms));
 }
 

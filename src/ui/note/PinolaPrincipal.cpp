@@ -110,7 +110,7 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
                                      if (cb_.on_modifier)
                                          cb_.on_modifier(id, texte);
                                  },
-                                 [this](const QString& message, int duree) { confirmer(message.toStdString(), duree); },
+                                 [this](const QString& message, int duree) { signaler(message.toStdString(), duree); },
                                  [this] { show(); }});
     liste_ = new ListeNote(contenu, polices_,
                            {[this](const Rappel& r) { demarrer_modification(r); },
@@ -271,6 +271,11 @@ void PinolaPrincipal::peindre()
 void PinolaPrincipal::confirmer(const std::string& message, int duree_ms)
 {
     bas_->statut().confirmer(QString::fromStdString(message), duree_ms);
+}
+
+void PinolaPrincipal::signaler(const std::string& message, int duree_ms)
+{
+    bas_->statut().signaler(QString::fromStdString(message), duree_ms);
 }
 
 void PinolaPrincipal::ecoute(bool active, const std::optional<std::string>& message)

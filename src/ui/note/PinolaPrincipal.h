@@ -65,6 +65,7 @@ public:
     void afficher(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
                   const std::vector<Rappel>& notes) override;
     void confirmer(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) override;
+    void signaler(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) override;
     void ecoute(bool active, const std::optional<std::string>& message = std::nullopt) override;
     void inserer_texte(const std::string& texte) override;
     void focus_saisie() override;

@@ -86,7 +86,7 @@ void SectionSaisie::valider()
 {
     const QString texte = champ_->texte().trimmed();
     if (texte.isEmpty()) {
-        liens_.confirmer(tr_("memo.vide"), DUREE_VIDE_MS);
+        liens_.signaler(tr_("memo.vide"), DUREE_VIDE_MS);
         donner_focus(champ_);
         return;
     }

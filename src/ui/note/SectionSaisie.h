@@ -24,7 +24,8 @@ public:
     struct Liens {
         std::function<void(const std::string& texte)> saisie;
         std::function<void(const std::string& id, const std::string& texte)> modifier;
-        std::function<void(const QString& message, int duree_ms)> confirmer;
+        // A refusal on the status line, in the error colour.
+        std::function<void(const QString& message, int duree_ms)> signaler;
         // Shows the note (without taking the keyboard).
         std::function<void()> montrer;
     };
