@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace zeltra
 {
@@ -31,8 +32,13 @@ bool est_url_absolue(std::string_view url)
 
 bool ouvrir(std::string_view url) noexcept
 {
+    return ouvrir(url, {});
+}
+
+bool ouvrir(std::string_view url, std::function<void()> echec) noexcept
+{
     try {
-        return est_url_absolue(url) && lancer_navigateur(std::string(url));
+        return est_url_absolue(url) && lancer_navigateur(std::string(url), std::move(echec));
     } catch (...) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -48,7 +49,7 @@ private:
 
 } // namespace
 
-bool lancer_navigateur(const std::string& url)
+bool lancer_navigateur(const std::string& url, std::function<void()> echec)
 {
     ReglagesLancement reglages;
     if (!reglages.ok())
@@ -79,11 +80,20 @@ bool lancer_navigateur(const std::string& url)
     if (posix_spawnp(&pid, programme.c_str(), &reglages.actions, &reglages.attributs, arguments, environ) != 0)
         return false;
 
-    // Reap the opener whenever it ends, so it never lingers as a zombie.
+    // Reap the opener whenever it ends, so it never lingers as a zombie. It
+    // exits with a failure when it finds no browser to hand the page to.
     try {
-        std::thread([pid] {
+        std::thread([pid, echec = std::move(echec)] {
             int statut = 0;
-            while (waitpid(pid, &statut, 0) < 0 && errno == EINTR) {
+            int fin = 0;
+            while ((fin = waitpid(pid, &statut, 0)) < 0 && errno == EINTR) {
+            }
+            if (fin == pid && echec && !(WIFEXITED(statut) && WEXITSTATUS(statut) == 0)) {
+                try {
+                    echec();
+                } catch (...) {
+                    // Nobody to tell on this thread: the page was not opened either way.
+                }
             }
         }).detach();
     } catch (...) {

@@ -9,7 +9,8 @@
 namespace zeltra
 {
 
-bool lancer_navigateur(const std::string& url)
+// The shell answers at once: a failure is the return value, never `echec`.
+bool lancer_navigateur(const std::string& url, std::function<void()> /*echec*/)
 {
     const int taille =
         MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, url.data(), static_cast<int>(url.size()), nullptr, 0);

@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -130,6 +132,18 @@ TEST_F(NavigateurTest, RendFauxQuandAucunOuvreurNeDemarre)
     fs::create_directories(vide);
     zeltra::test::definir_variable("PATH", vide.string());
     EXPECT_FALSE(ouvrir(PUBLISHER_URL));
+}
+
+// xdg-open's own answer when no browser takes the page.
+TEST_F(NavigateurTest, AppelleLEchecQuandLOuvreurDemarreMaisEchoue)
+{
+    std::ofstream(dossier_ / "xdg-open") << "#!/bin/sh\nexit 3\n";
+    auto echoue = std::make_shared<std::atomic<bool>>(false);
+    ASSERT_TRUE(ouvrir(PUBLISHER_URL, [echoue] { *echoue = true; }));
+    // A bound only so that a broken build cannot hang the suite.
+    for (int i = 0; i < 1500 && !*echoue; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(*echoue);
 }
 
 } // namespace
