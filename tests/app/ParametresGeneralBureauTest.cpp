@@ -80,6 +80,8 @@ TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneral
         note.cliquer("reapparition");
         shell("xdotool key --clearmodifiers ctrl+a");
         shell(std::string("xdotool type --delay 20 '") + c.tape + "'");
+        // A change since the last save: no "Saved." any more.
+        EXPECT_TRUE(attendre_que([&] { return note.texte("etat_general").empty(); })) << c.tape;
         note.cliquer("enregistrer_general");
         EXPECT_TRUE(attendre_que([&] {
             const auto config = note.config();
@@ -88,6 +90,8 @@ TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneral
         })) << c.tape
             << "\n"
             << note.config().dump();
+        EXPECT_TRUE(attendre_que([&] { return note.texte("etat_general") == message("en", "param.enregistre"); }))
+            << c.tape << ": " << note.texte("etat_general");
     }
     note.capture("general-bureau-45");
     // Saving reloads the program: hiding the note now announces the new delay.
@@ -131,7 +135,7 @@ TEST(ParametresGeneralBureau, EachLanguageRebuildsTheWindowAndTheAboutLinksOpenI
     note.cliquer("parametres");
     ASSERT_TRUE(note.attendre("onglet_general")) << note.journal();
 
-    for (const char* langue : {"en", "es"}) {
+    for (const char* langue : {"fr", "en", "es"}) {
         SCOPED_TRACE(langue);
         const auto titre = message(langue, "param.titre");
         // To the Language tab from the keyboard, the window focused.
@@ -144,8 +148,8 @@ TEST(ParametresGeneralBureau, EachLanguageRebuildsTheWindowAndTheAboutLinksOpenI
 
         // A new window in that language, on its first tab; the old one gone.
         ASSERT_TRUE(attendre_que([&] {
-            // The dash of the title is out of the search's reach.
-            const auto maintenant = note.fenetres(titre.substr(titre.rfind(' ') + 1));
+            // Its last letters: the dash and accents are out of the search's reach.
+            const auto maintenant = note.fenetres(titre.substr(titre.size() - 5));
             return maintenant.size() == 1 && std::find(avant.begin(), avant.end(), maintenant.front()) == avant.end() &&
                    note.controle("onglet_general").has_value();
         })) << note.journal();
@@ -156,6 +160,9 @@ TEST(ParametresGeneralBureau, EachLanguageRebuildsTheWindowAndTheAboutLinksOpenI
         EXPECT_EQ(note.texte("alerte_son"), message(langue, "param.son"));
         EXPECT_EQ(note.texte("alerte_notification"), message(langue, "param.notification"));
         EXPECT_EQ(note.config()["langue"], langue);
+        note.cliquer("enregistrer_general");
+        EXPECT_TRUE(attendre_que([&] { return note.texte("etat_general") == message(langue, "param.enregistre"); }))
+            << note.texte("etat_general");
         // A click once the window manager has settled the window, before the picture.
         note.cliquer("reapparition");
         note.capture(std::string("langue-bureau-") + langue);
@@ -174,4 +181,46 @@ TEST(ParametresGeneralBureau, EachLanguageRebuildsTheWindowAndTheAboutLinksOpenI
         return lignes() == std::string(zeltra::PUBLISHER_URL) + "\n" + zeltra::url_produit("es") + "\n";
     })) << lignes();
     EXPECT_TRUE(note.en_vie());
+}
+
+TEST(ParametresGeneralBureau, ALinkNoBrowserTookIsSaidUnderTheLinksAndLogged)
+{
+    const struct {
+        const char* langue;
+        // xdg-open's own answer when it finds no browser; without it, no opener at all.
+        bool ouvreur;
+    } cas[] = {{"fr", false}, {"en", true}, {"es", true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        NoteReelle note;
+        const auto config = note.dossier / "home/.config/zeltra-memo/config.json";
+        fs::create_directories(config.parent_path());
+        std::ofstream(config) << nlohmann::json{{"langue", c.langue}}.dump();
+        const auto bin = note.dossier / "bin";
+        fs::create_directories(bin);
+        if (c.ouvreur) {
+            std::ofstream(bin / "xdg-open")
+                << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\n"
+                   "exit 3\n";
+            fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        }
+        const std::string chemin = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+        ::setenv("PATH", (c.ouvreur ? bin.string() + ":" + chemin : bin.string()).c_str(), 1);
+        note.demarrer();
+        ::setenv("PATH", chemin.c_str(), 1);
+
+        note.demander("apropos");
+        ASSERT_TRUE(note.attendre("lien_page")) << note.journal();
+        EXPECT_EQ(note.texte("etat_liens"), "");
+        note.cliquer("lien_page");
+        const auto url = zeltra::url_produit(c.langue);
+        zeltra::definir_langue(c.langue);
+        const auto attendu = zeltra::t("apropos.lien_echec", {{"url", url}});
+        EXPECT_TRUE(attendre_que([&] { return note.texte("etat_liens") == attendu; })) << note.texte("etat_liens");
+        EXPECT_TRUE(attendre_que([&] {
+            return note.journal_contient("WARNING pinola: page non ouverte, aucun navigateur ne l'a prise : " + url);
+        })) << note.journal();
+        note.capture(std::string("apropos-sans-navigateur-") + c.langue);
+        EXPECT_TRUE(note.en_vie());
+    }
 }

@@ -36,12 +36,17 @@ OngletApropos::OngletApropos(QWidget* parent, const ContexteParametres& contexte
     auto* rubrique = mise_en_forme::paragraphe(this, texte("apropos.liens"), "liens_apropos");
     mise_en_forme::grossir(rubrique, TAILLE_RUBRIQUE_PT);
     pile->addWidget(rubrique);
-    auto* site = lien(this, std::string(PUBLISHER_NAME) + " — " + t("apropos.site"), PUBLISHER_URL);
+    // Under the links: a page no browser took is said there, its address
+    // selectable for a copy.
+    auto* etat = mise_en_forme::paragraphe(this, QString(), "etat_liens");
+    etat->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* site = lien(this, std::string(PUBLISHER_NAME) + " — " + t("apropos.site"), PUBLISHER_URL, etat);
     site->setObjectName("lien_site");
     pile->addWidget(site, 0, Qt::AlignLeft);
-    auto* page = lien(this, t("apropos.page"), url_produit(langue_courante()));
+    auto* page = lien(this, t("apropos.page"), url_produit(langue_courante()), etat);
     page->setObjectName("lien_page");
     pile->addWidget(page, 0, Qt::AlignLeft);
+    pile->addWidget(etat);
     pile->addSpacing(mise_en_forme::MARGE_ONGLET_PX / 2);
 
     pile->addWidget(mise_en_forme::explication(

@@ -5,11 +5,13 @@
 #include "platform/Plateforme.h"
 #include "ui/GardeInterface.h"
 #include "ui/parametres/ChampEntier.h"
+#include "ui/parametres/Couleurs.h"
 #include "ui/parametres/MiseEnForme.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,10 +75,21 @@ OngletGeneral::OngletGeneral(QWidget* parent, ContexteParametres contexte)
     son_ = boite("param.son", "alerte_son", "son");
     notification_ = boite("param.notification", "alerte_notification", "notification");
 
+    auto* bas = new QHBoxLayout;
+    etat_ = new QLabel(this);
+    etat_->setObjectName("etat_general");
+    mise_en_forme::colorer(etat_, couleurs::VERT);
+    bas->addWidget(etat_, 1);
     auto* enregistrer = new QPushButton(texte("param.enregistrer"), this);
     enregistrer->setObjectName("enregistrer_general");
     QObject::connect(enregistrer, &QPushButton::clicked, this, [this] { garde([this] { this->enregistrer(); }); });
-    pile->addWidget(enregistrer, 0, Qt::AlignRight);
+    bas->addWidget(enregistrer);
+    pile->addLayout(bas);
+    // Once a saved field changes again, "Saved." would no longer be true.
+    for (auto* coche : {son_, notification_})
+        QObject::connect(coche, &QCheckBox::toggled, etat_, &QLabel::clear);
+    if (auto* ligne = minutes_->findChild<QLineEdit*>())
+        QObject::connect(ligne, &QLineEdit::textChanged, etat_, &QLabel::clear);
 
     if (contexte_.quitter) {
         pile->addSpacing(ESPACE_QUITTER_PX);
@@ -106,6 +119,7 @@ void OngletGeneral::enregistrer()
     alertes["son"] = son_->isChecked();
     alertes["notification"] = notification_->isChecked();
     contexte_.config.sauver();
+    etat_->setText(texte("param.enregistre"));
     if (contexte_.apres_sauvegarde)
         contexte_.apres_sauvegarde();
 }

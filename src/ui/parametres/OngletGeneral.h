@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
 
 namespace zeltra
 {
@@ -30,6 +31,8 @@ private:
     ChampEntier* minutes_;
     QCheckBox* son_;
     QCheckBox* notification_;
+    // "Saved." beside the button, until the next change.
+    QLabel* etat_;
 };
 
 } // namespace zeltra
