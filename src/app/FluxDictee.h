@@ -45,12 +45,18 @@ public:
 
 private:
     void demarrer();
-    void finir_dictee();
+    void surveiller();
+    // `transcription`: the indicator says the recording is being
+    // transcribed; not for a capture that failed, which has nothing to say.
+    void finir_dictee(bool transcription = true);
     void fin_de_finition();
 
     std::shared_ptr<SessionDictee> session_;
     Liens liens_;
     QTimer arret_auto_;
+    // While recording: a capture that gave up at its start ends the
+    // dictation at once instead of listening until the longest duration.
+    QTimer surveillance_;
     // From the stop until the worker's outcome is shown: the recorder may
     // not have stopped yet, so a press then starts nothing.
     bool finition_ = false;

@@ -12,8 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -29,6 +33,27 @@ constexpr const char* PHRASE = "appeler Paul demain à 10h";
 constexpr const char* ECOUTE = "Listening…";
 constexpr const char* NON_INSTALLEE = "Dictation needs the voice model";
 constexpr const char* CHEMIN_MODELE = "/vosk/models/vosk-model-small-fr-0.22.zip";
+// The note's colours as the screen shows them.
+constexpr const char* ROUGE = "#B3261E";
+constexpr const char* VERT = "#2E7D32";
+constexpr const char* PAPIER = "#FFE97A";
+
+// WCAG's contrast ratio of two "#RRGGBB" colours.
+double contraste(const std::string& a, const std::string& b)
+{
+    const auto luminance = [](const std::string& couleur) {
+        double somme = 0;
+        const double poids[] = {0.2126, 0.7152, 0.0722};
+        for (int i = 0; i < 3; ++i) {
+            const double c = std::stoi(couleur.substr(1 + 2 * i, 2), nullptr, 16) / 255.0;
+            somme += poids[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+        }
+        return somme;
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class DicteeBureau : public ::testing::Test
 {
@@ -65,11 +90,42 @@ protected:
                                                        << voix.string() << ".raw\"\n  format \"raw\"\n}\n";
     }
 
-    void configurer(const nlohmann::json& dictee)
+    void configurer(const nlohmann::json& dictee, const std::string& langue = "en")
     {
         const auto dossier = note.dossier / "home/.config/zeltra-memo";
         fs::create_directories(dossier);
-        std::ofstream(dossier / "config.json") << nlohmann::json{{"onboarding_fait", true}, {"dictee", dictee}}.dump();
+        std::ofstream(dossier / "config.json")
+            << nlohmann::json{{"onboarding_fait", true}, {"langue", langue}, {"dictee", dictee}}.dump();
+    }
+
+    // How many pixels of each colour the status line shows on the screen.
+    std::map<std::string, int> encres_du_statut() const
+    {
+        const auto meta = note.controle("meta");
+        if (!meta)
+            return {};
+        std::istringstream pixels(shell("import -window root -crop " + std::to_string(meta->largeur) + "x" +
+                                        std::to_string(meta->hauteur) + "+" + std::to_string(meta->x) + "+" +
+                                        std::to_string(meta->y) + " -depth 8 txt:-")
+                                      .first);
+        std::map<std::string, int> nombres;
+        for (std::string ligne; std::getline(pixels, ligne);) {
+            const auto diese = ligne.find("  #");
+            if (diese != std::string::npos)
+                ++nombres[ligne.substr(diese + 2, 7)];
+        }
+        return nombres;
+    }
+    // The status line's text is painted in `encre` and in no other of the note's message colours.
+    bool statut_en(const std::string& encre) const
+    {
+        return attendre_que([&] {
+            auto encres = encres_du_statut();
+            int autres = 0;
+            for (const char* message : {ROUGE, VERT})
+                autres += message != encre ? encres[message] : 0;
+            return encres[encre] > 0 && autres == 0;
+        });
     }
 
     fs::path modeles() const { return note.dossier / "home/.local/share/zeltra-memo/modeles"; }
@@ -129,6 +185,9 @@ TEST_F(DicteeBureau, TheUsersCommandTranscribesARealRecordingIntoTheEntryAndRetu
     shell("xdotool key Return");
     ASSERT_TRUE(attendre_que([&] { return !note.ligne_de("appeler Paul").empty(); })) << note.journal();
     EXPECT_NE(note.ligne_de("appeler Paul").find("scheduled"), std::string::npos) << note.ligne_de("appeler Paul");
+    // A success stays in green.
+    EXPECT_TRUE(statut_commence_par("Reminder")) << statut();
+    EXPECT_TRUE(statut_en(VERT)) << statut();
     EXPECT_EQ(note.journal().find("CRITICAL"), std::string::npos) << note.journal();
 
     // Without a second press the recording stops by itself after its maximum.
@@ -155,6 +214,13 @@ TEST_F(DicteeBureau, EveryFailureShowsOnTheNoteAfterTheMicrophoneSign)
         SCOPED_TRACE(cas.commande);
         configurer({{"moteur", "commande"}, {"commande", cas.commande}});
         note.demarrer();
+        if (std::string(cas.commande).empty()) {
+            // Return on an empty entry is refused the same way.
+            note.cliquer("saisie");
+            shell("xdotool key Return");
+            EXPECT_TRUE(statut_commence_par("Write something first.")) << statut();
+            EXPECT_TRUE(statut_en(ROUGE)) << statut();
+        }
         note.cliquer("micro");
         if (cas.enregistre) {
             ASSERT_TRUE(statut_commence_par(ECOUTE)) << statut();
@@ -162,7 +228,54 @@ TEST_F(DicteeBureau, EveryFailureShowsOnTheNoteAfterTheMicrophoneSign)
             note.cliquer("micro");
         }
         EXPECT_TRUE(statut_commence_par(cas.message)) << statut() << "\n" << note.journal();
+        EXPECT_TRUE(statut_en(ROUGE)) << statut();
         EXPECT_EQ(saisie(), "");
+        EXPECT_TRUE(note.en_vie());
+        shell("kill -TERM " + std::to_string(note.pid()));
+        ASSERT_EQ(note.fin(), 0);
+        fs::remove(note.etat() / "logs/zeltra-memo.log");
+    }
+}
+
+TEST_F(DicteeBureau, ACaptureDeviceThatCannotBeOpenedFailsAtOnceWholeAndInTheErrorColour)
+{
+    // The real arecord on a default capture device that does not exist: it gives up at once.
+    std::ofstream(note.dossier / "home/.asoundrc") << "pcm.!default {\n  type hw\n  card 7\n}\n";
+    struct Cas {
+        const char* langue;
+        const char* phrase;
+        const char* journal; // the message as logged, with arecord's words
+    };
+    for (const Cas& cas :
+         {Cas{"en", "🎤 The microphone could not be used",
+              "dictée : The microphone could not be used (audio open error: "},
+          Cas{"fr", "🎤 Le micro n'a pas pu être utilisé",
+              "dictée : Le micro n'a pas pu être utilisé (audio open error: "},
+          Cas{"es", "🎤 No se pudo usar el micrófono", "dictée : No se pudo usar el micrófono (audio open error: "}}) {
+        SCOPED_TRACE(cas.langue);
+        configurer({{"moteur", "commande"},
+                    {"commande", "sh '" + (note.dossier / "transcrire.sh").string() + "' {wav}"},
+                    {"duree_max", 60}},
+                   cas.langue);
+        note.demarrer();
+        note.cliquer("micro");
+        // Long before the sixty seconds of the longest recording.
+        ASSERT_TRUE(statut_commence_par(cas.phrase)) << statut() << "\n" << note.journal();
+        // Read whole: its detail, when there is no room for it, goes rather than its end.
+        EXPECT_EQ(statut().find("…"), std::string::npos) << statut();
+        EXPECT_TRUE(statut().ends_with(".")) << statut();
+        EXPECT_EQ(statut().find("arecord"), std::string::npos) << statut();
+        EXPECT_TRUE(statut_en(ROUGE)) << statut();
+        note.capture(std::string("dictee-micro-introuvable-") + cas.langue);
+        auto encres = encres_du_statut();
+        EXPECT_GT(encres[PAPIER], encres[ROUGE]);
+        EXPECT_GE(contraste(ROUGE, PAPIER), 4.5);
+        // Everything that was said is in the log: the message and arecord's own lines.
+        EXPECT_TRUE(note.journal_contient(cas.journal)) << note.journal();
+        EXPECT_TRUE(note.journal_contient("arecord : arecord: main:")) << note.journal();
+        // Nothing is left recording: the next press tries again, and fails the same way.
+        note.cliquer("micro");
+        EXPECT_TRUE(statut_commence_par(cas.phrase)) << statut() << "\n" << note.journal();
         EXPECT_TRUE(note.en_vie());
         shell("kill -TERM " + std::to_string(note.pid()));
         ASSERT_EQ(note.fin(), 0);

@@ -2,11 +2,14 @@
 
 #include "core/texte/TexteUtf8.h"
 #include "i18n/Traduction.h"
+#include "log/Journal.h"
 #include "platform/fichiers/FichiersRobustes.h"
 #include "speech/DicteeIndisponible.h"
 #include "speech/capture/CaptureSysteme.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 namespace zeltra
 {
@@ -28,6 +31,30 @@ std::string derniere_ligne(const std::string& erreurs)
     const std::string_view ligne =
         utf8::sans_espaces_autour(saut == std::string_view::npos ? propre : propre.substr(saut + 1));
     return ligne.empty() ? "0" : std::string(ligne);
+}
+
+bool chiffres(std::string_view texte)
+{
+    return !texte.empty() && std::all_of(texte.begin(), texte.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// arecord names itself and the place in its source before its words
+// ("arecord: main:831: audio open error: …"): only the words tell the user
+// anything, and the whole line goes to the log.
+std::string sans_origine(const std::string& ligne)
+{
+    std::string_view reste = ligne;
+    constexpr std::string_view programme = "arecord:";
+    if (reste.starts_with(programme))
+        reste = utf8::sans_espaces_autour(reste.substr(programme.size()));
+    const std::size_t fonction = reste.find(':');
+    if (fonction != std::string_view::npos && fonction > 0 &&
+        reste.substr(0, fonction).find(' ') == std::string_view::npos) {
+        const std::size_t numero = reste.find(':', fonction + 1);
+        if (numero != std::string_view::npos && chiffres(reste.substr(fonction + 1, numero - fonction - 1)))
+            reste = utf8::sans_espaces_autour(reste.substr(numero + 1));
+    }
+    return reste.empty() ? ligne : std::string(reste);
 }
 
 } // namespace
@@ -76,6 +103,15 @@ void Enregistreur::demarrer(int duree_max)
     fichier_ = fichier;
 }
 
+bool Enregistreur::en_echec()
+{
+    if (!arecord_ || arecord_->en_cours())
+        return false;
+    // Its own end after the longest duration is a success.
+    const std::optional<int> statut = arecord_->statut();
+    return statut && *statut != 0;
+}
+
 std::filesystem::path Enregistreur::arreter()
 {
     if (portaudio_) {
@@ -108,8 +144,12 @@ std::filesystem::path Enregistreur::arreter_arecord()
     const auto taille = std::filesystem::file_size(chemin, erreur);
     if (erreur || taille < OCTETS_MIN_ARECORD) {
         supprimer(chemin);
+        const std::string propres = utf8::sans_invalides(erreurs);
+        if (const std::string_view detail = utf8::sans_espaces_autour(propres); !detail.empty())
+            journal(JOURNAL_DICTEE).warn("arecord : {}", detail);
         throw DicteeIndisponible(
-            t("dictee.err.micro", {{"raison", utf8::premiers_caracteres(derniere_ligne(erreurs), RAISON_MAX)}}));
+            t("dictee.err.micro",
+              {{"raison", utf8::premiers_caracteres(sans_origine(derniere_ligne(erreurs)), RAISON_MAX)}}));
     }
     return chemin;
 }

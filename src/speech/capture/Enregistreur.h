@@ -34,6 +34,11 @@ public:
     // caller deletes. The recorder is idle afterwards, even when it throws.
     std::filesystem::path arreter();
 
+    // The capture gave up by itself before any stop: `arecord` ended in
+    // error, having found no device it could open. Asked while recording,
+    // so that nobody waits for the longest duration to hear it failed.
+    bool en_echec();
+
     // Releases the microphone without producing a file; never throws.
     void fermer() noexcept;
 

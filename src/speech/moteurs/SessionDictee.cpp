@@ -76,6 +76,14 @@ std::string SessionDictee::terminer()
     return moteur->transcrire(wav);
 }
 
+bool SessionDictee::capture_en_echec()
+{
+    if (!en_cours_)
+        return false;
+    const std::shared_ptr<Enregistreur> enregistreur = this->enregistreur();
+    return enregistreur && enregistreur->en_echec();
+}
+
 std::shared_ptr<Enregistreur> SessionDictee::enregistreur() const
 {
     const std::lock_guard verrou{mutex_};

@@ -40,6 +40,10 @@ public:
     // True from a successful start until the stop begins.
     bool en_cours() const { return en_cours_.load(); }
 
+    // While recording, the recorder gave up by itself: the stop is due at
+    // once. Asked on the GUI thread, never while `terminer` runs.
+    bool capture_en_echec();
+
     std::shared_ptr<Enregistreur> enregistreur() const;
     std::shared_ptr<const FournisseurDictee> moteur() const;
     int duree_max() const;

@@ -299,19 +299,76 @@ TEST_F(Capture, UnPeripheriqueEnPanneDonneLaDerniereLigneDArecord)
 {
     ecrire(home() / ".asoundrc", "pcm.!default {\n    type hw\n    card 7\n}\n");
     Enregistreur enregistreur;
-    enregistreur.demarrer(1);
-    // Stopped only once it has given up by itself, as a user would be slower.
-    ASSERT_TRUE(attendre(arecord_fini));
+    enregistreur.demarrer(15);
+    // Told without a stop, long before the fifteen seconds are over.
+    ASSERT_TRUE(attendre([&] { return enregistreur.en_echec(); }));
     try {
         enregistreur.arreter();
         FAIL() << "un fichier a été rendu";
     } catch (const DicteeIndisponible& erreur) {
-        // arecord's own words, e.g. "arecord: main:831: audio open error: …".
+        // arecord's own words, without its name and the place in its source
+        // ("arecord: main:831: audio open error: …").
         const std::string message = erreur.what();
-        EXPECT_NE(message.find("audio open error"), std::string::npos) << message;
+        EXPECT_NE(message.find("(audio open error: "), std::string::npos) << message;
+        EXPECT_EQ(message.find("arecord"), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
     EXPECT_TRUE(fichiers_temporaires().empty());
+}
+
+TEST_F(Capture, LaRaisonDUnArecordEnEchecGardeSesMotsSansSonOrigine)
+{
+    struct Cas {
+        const char* erreurs;
+        const char* raison;
+    };
+    const fs::path outils = home() / "outils";
+    fs::create_directories(outils);
+    ::setenv("PATH", (outils.string() + ":" + chemins_).c_str(), 1);
+    for (const Cas& cas : {
+             Cas{"ALSA lib pcm.c:2666: Unknown PCM default\narecord: main:831: audio open error: No such device",
+                 "audio open error: No such device"},
+             Cas{"arecord: set_params:1339: Channels count non available", "Channels count non available"},
+             Cas{"Device or resource busy", "Device or resource busy"},
+             Cas{"arecord: a: b", "a: b"},
+             Cas{"", "0"},
+         }) {
+        SCOPED_TRACE(cas.erreurs);
+        ecrire(outils / "arecord", std::string("#!/bin/sh\nprintf '%s\\n' \"") + cas.erreurs + "\" >&2\nexit 1\n");
+        fs::permissions(outils / "arecord", fs::perms::owner_all);
+        Enregistreur enregistreur;
+        enregistreur.demarrer(15);
+        ASSERT_TRUE(attendre([&] { return enregistreur.en_echec(); }));
+        attendre_echec(enregistreur, message_micro(cas.raison));
+    }
+}
+
+TEST_F(Capture, SeulUneCaptureQuiAbandonneEstEnEchec)
+{
+    // Its whole second written, arecord ends by itself, and well.
+    Enregistreur complet;
+    complet.demarrer(1);
+    ASSERT_TRUE(attendre(arecord_fini));
+    EXPECT_FALSE(complet.en_echec());
+    EXPECT_EQ(echantillons_wav(complet.arreter()).size(), 32000u);
+    EXPECT_FALSE(complet.en_echec());
+
+    // Waiting on a device that says nothing yet.
+    const fs::path tube = home() / "micro-muet";
+    ASSERT_EQ(::mkfifo(tube.c_str(), 0600), 0);
+    micro_depuis(tube);
+    Enregistreur muet;
+    muet.demarrer(15);
+    EXPECT_FALSE(muet.en_echec());
+    muet.fermer();
+    fs::remove(tube);
+
+    micro_depuis(parole());
+    Enregistreur portaudio(peripherique_par_defaut());
+    portaudio.demarrer(1);
+    EXPECT_FALSE(portaudio.en_echec());
+    portaudio.fermer();
+    EXPECT_FALSE(Enregistreur{}.en_echec());
 }
 
 TEST_F(Capture, UnIndexPortAudioInconnuEchoueAuDemarrage)
