@@ -163,3 +163,28 @@ TEST_F(ParametresDicteeBureau, EveryControlOfTheTabDrivenByRealEventsEndsInTheFi
     EXPECT_EQ(note.journal().find("CRITICAL"), std::string::npos) << note.journal();
     EXPECT_EQ(note.journal().find("erreur d'interface"), std::string::npos) << note.journal();
 }
+
+TEST_F(ParametresDicteeBureau, WithoutAnyCaptureDeviceTheTabSaysOneThingOfTheMicrophone)
+{
+    // arecord is there, but the only capture device is a card that does not exist.
+    fs::create_directories(note.dossier / "home");
+    std::ofstream(note.dossier / "home/.asoundrc") << "pcm.!default {\n  type hw\n  card 7\n}\n";
+    fs::create_directories(config().parent_path());
+    std::ofstream(config()) << nlohmann::ordered_json{{"onboarding_fait", true},
+                                                      {"dictee", {{"moteur", "commande"}, {"commande", "cat {wav}"}}}}
+                                   .dump();
+    note.demarrer();
+    note.cliquer("parametres");
+    ASSERT_TRUE(montre("onglet_general")) << note.journal();
+    note.cliquer("reapparition");
+    shell("xdotool key --clearmodifiers ctrl+shift+Tab");
+    ASSERT_TRUE(montre("onglet_apropos"));
+    shell("xdotool key --clearmodifiers ctrl+shift+Tab");
+    ASSERT_TRUE(montre("onglet_dictee")) << note.journal();
+    ASSERT_TRUE(attendre_que([&] { return texte("compte_micros") == "No microphone found."; }))
+        << texte("compte_micros");
+    ASSERT_TRUE(etat_commence_par("❌ ")) << texte("etat_dictee");
+    EXPECT_TRUE(texte("etat_dictee").ends_with(" · Microphone: cannot record")) << texte("etat_dictee");
+    note.capture("parametres-dictee-sans-micro");
+    EXPECT_TRUE(note.en_vie());
+}

@@ -216,6 +216,7 @@ void OngletDictee::montrer_micros(std::vector<EntreeMicro> micros)
         compte_->setText(texte("dictee.micros", {{"n", std::to_string(micros_->size())}}));
         colorer(compte_, couleurs::GRIS);
     }
+    montrer_verification();
 }
 
 void OngletDictee::verifier()
@@ -244,15 +245,11 @@ void OngletDictee::verifier()
                                   "vérification : enregistreur inutilisable");
             }
             // `this` is reached only while the tab lives: the post box drops the call otherwise.
-            poste.poster([this, numero, nom, moteur_pret, audio_pret] {
+            poste.poster([this, numero, verifie = Verification{nom, moteur_pret, audio_pret}] {
                 if (numero != verification_)
                     return;
-                const std::string ligne =
-                    t("dictee.etat", {{"moteur", nom},
-                                      {"etat", t(moteur_pret ? "dictee.pret" : "dictee.absent")},
-                                      {"audio", t(audio_pret ? "dictee.pret" : "dictee.audio_absent")}});
-                const bool pret = moteur_pret && audio_pret;
-                montrer_etat((pret ? "✅ " : "❌ ") + ligne, pret ? couleurs::VERT : couleurs::ROUGE);
+                verifie_ = verifie;
+                montrer_verification();
             });
         });
     });
@@ -313,6 +310,20 @@ nlohmann::ordered_json OngletDictee::peripherique_a_ecrire() const
 {
     const std::optional<int> peripherique = micros_ ? peripherique_choisi() : peripherique_lu(section_lue_);
     return peripherique ? nlohmann::ordered_json(*peripherique) : nlohmann::ordered_json(nullptr);
+}
+
+void OngletDictee::montrer_verification()
+{
+    if (!verifie_ || !micros_)
+        return;
+    const bool audio_pret = verifie_->enregistreur_pret && !micros_->empty();
+    // Vosk and Whisper are names; the command engine's is a word of the language.
+    const std::string moteur = verifie_->moteur == "commande" ? t("dictee.moteur_commande") : verifie_->moteur;
+    const std::string ligne = t("dictee.etat", {{"moteur", moteur},
+                                                {"etat", t(verifie_->moteur_pret ? "dictee.pret" : "dictee.absent")},
+                                                {"audio", t(audio_pret ? "dictee.pret" : "dictee.audio_absent")}});
+    const bool pret = verifie_->moteur_pret && audio_pret;
+    montrer_etat((pret ? "✅ " : "❌ ") + ligne, pret ? couleurs::VERT : couleurs::ROUGE);
 }
 
 void OngletDictee::montrer_etat(const std::string& ligne, const char* couleur)

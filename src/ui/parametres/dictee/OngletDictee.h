@@ -50,7 +50,18 @@ private:
     // What Save writes as "peripherique": the chosen device once the list is
     // known, until then the saved one.
     nlohmann::ordered_json peripherique_a_ecrire() const;
+    // The state line, once both the latest check and the device list have
+    // come: a recorder is no use without a device to record from, and the
+    // line must not say "ready" beside "no microphone found".
+    void montrer_verification();
     void montrer_etat(const std::string& ligne, const char* couleur);
+
+    // What a check found, until the device list is there to complete it.
+    struct Verification {
+        std::string moteur;
+        bool moteur_pret = false;
+        bool enregistreur_pret = false;
+    };
 
     ContexteParametres contexte_;
     // The section as read when the tab was built: members the tab does not
@@ -67,6 +78,7 @@ private:
     PosteGui poste_;
     // Only the latest check may write the state line.
     int verification_ = 0;
+    std::optional<Verification> verifie_;
     // Joined when the tab goes: a worker still loading the sound system's
     // plugins while the process exits brings it down.
     std::vector<std::jthread> fils_;

@@ -326,11 +326,16 @@ TEST_F(OngletDicteeTest, NoDeviceListedSaysSoInRed)
 {
     // A default device that cannot be opened: PortAudio runs and lists nothing.
     ecrire(home() / ".asoundrc", "pcm.!default {\n    type hw\n    card 7\n}\n");
-    ouvrir({});
+    ouvrir({{"dictee", {{"moteur", "commande"}, {"commande", "cat {wav}"}}}});
     EXPECT_EQ(micro()->count(), 1);
     auto* compte = controle<QLabel>("compte_micros");
     EXPECT_EQ(compte->text().toStdString(), t("dictee.aucun_micro"));
     EXPECT_EQ(couleur(compte), "#B3261E");
+    // arecord is there, but with nothing to record from the state line says
+    // the same as the count, at first and at every check.
+    EXPECT_EQ(etat()->text().toStdString(), ligne(true, false, "commande"));
+    EXPECT_EQ(verifier(), ligne(true, false, "commande"));
+    EXPECT_EQ(couleur(etat()), "#B3261E");
 }
 
 TEST_F(OngletDicteeTest, TheCheckUsesTheEngineAndCommandOnScreen)
