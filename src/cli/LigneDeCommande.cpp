@@ -1,5 +1,6 @@
 #include "cli/LigneDeCommande.h"
 
+#include "cli/CommentairesEntree.h"
 #include "cli/FormatAide.h"
 #include "cli/LangueUtilisateur.h"
 #include "cli/MessageBaseIllisible.h"
@@ -49,6 +50,7 @@ int LigneDeCommande::executer(int argc, const char* const* argv) const
 {
     // Before parsing, for the help and the usage errors.
     definir_langue(langue_utilisateur());
+    decrire_entree_demarrage();
     CLI::App app{std::string{NOM_PRODUIT} + ' ' + VERSION, ID_PRODUIT};
     app.formatter(std::make_shared<FormatAide>());
     app.option_defaults()->group(t("cli.aide.options"));

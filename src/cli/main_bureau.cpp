@@ -4,6 +4,7 @@
 #include "app/Affichage.h"
 #include "app/Application.h"
 #include "branding/Marque.h"
+#include "cli/CommentairesEntree.h"
 #include "cli/LangueUtilisateur.h"
 #include "cli/MessageBaseIllisible.h"
 #include "core/errors/BaseIllisible.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv)
     // The application sets it from its configuration once built; what it
     // says before that (an unreadable store) is in the same language.
     zeltra::definir_langue(zeltra::langue_utilisateur());
+    zeltra::decrire_entree_demarrage();
     try {
         zeltra::Application application;
         return application.run(argc, argv);

@@ -2,11 +2,13 @@
 
 #include "core/Produit.h"
 #include "core/fichiers/EcritureAtomique.h"
+#include "platform/CommentairesDemarrage.h"
 #include "platform/ErreurPlateforme.h"
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <system_error>
@@ -73,17 +75,30 @@ void supprimer_si_present(const fs::path& fichier)
         throw fs::filesystem_error("suppression impossible", fichier, erreur);
 }
 
+// The entry is written once and read in whatever language the session
+// later has: one comment per language, the desktop picks its own.
+std::string lignes_commentaire()
+{
+    const auto commentaires = commentaires_demarrage();
+    if (commentaires.empty())
+        return "Comment=Votre mémo intelligent, toujours à portée de bureau\n";
+    std::string lignes;
+    for (const auto& [langue, texte] : commentaires) {
+        // One line each, whatever a message file holds.
+        std::string propre = texte;
+        std::replace_if(
+            propre.begin(), propre.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+        lignes += (langue.empty() ? "Comment=" : "Comment[" + langue + "]=") + propre + "\n";
+    }
+    return lignes;
+}
+
 std::string contenu_entree(const std::string& commande)
 {
-    // The comment is the French slogan without its final full stop,
-    // whatever the user's language.
     return std::string("[Desktop Entry]\n"
                        "Type=Application\n"
                        "Name=") +
-           NOM_PRODUIT + "\n" +
-           "Comment=Votre mémo intelligent, toujours à portée de bureau\n"
-           "Exec=" +
-           commande + "\n" + "Icon=" + ID_PRODUIT + "\n" +
+           NOM_PRODUIT + "\n" + lignes_commentaire() + "Exec=" + commande + "\n" + "Icon=" + ID_PRODUIT + "\n" +
            "Terminal=false\n"
            "Categories=Utility;\n"
            "X-GNOME-Autostart-enabled=true\n";

@@ -138,4 +138,15 @@ TEST(Processus, TheRealProgramSpeaksTheConfiguredLanguage)
         EXPECT_NE(aide.sortie.find(c.aide), std::string::npos) << c.langue << "\n" << aide.sortie;
         EXPECT_EQ(lancer({"terminer", "loc_absent"}).sortie, c.inconnu);
     }
+
+    // Written once, read by the desktop in whatever language the session has.
+    if (!zeltra::test::SOUS_WINDOWS) { // the registry's Run key there, without a comment
+        ASSERT_EQ(lancer({"autostart", "on"}).statut, 0);
+        const auto entree = zeltra::test::lire_fichier(dossiers.config.parent_path() / "autostart/zeltra-memo.desktop");
+        EXPECT_NE(entree.find("\nComment=Your smart memo, always on your desktop\n"
+                              "Comment[fr]=Votre mémo intelligent, toujours à portée de bureau\n"
+                              "Comment[es]=Tu memo inteligente, siempre a mano en el escritorio\n"),
+                  std::string::npos)
+            << entree;
+    }
 }

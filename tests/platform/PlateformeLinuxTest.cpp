@@ -1,4 +1,5 @@
 #include "platform/PlateformeLinux.h"
+#include "platform/CommentairesDemarrage.h"
 #include "platform/ErreurPlateforme.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
@@ -259,6 +260,26 @@ TEST_F(PlateformeLinuxTest, DemarrageAutoEcritLEntreeDansLeDossierDeConfiguratio
         EXPECT_FALSE(fs::exists(entree));
         EXPECT_NO_THROW(plateforme_.activer_demarrage_auto(false, derniere));
     }
+}
+
+TEST_F(PlateformeLinuxTest, DemarrageAutoPorteUnCommentaireParLangueQuandOnLesLuiDonne)
+{
+    zeltra::definir_commentaires_demarrage(
+        {{"", "Your smart memo"}, {"fr", "Votre mémo"}, {"es", "Tu memo\nen dos líneas"}});
+    plateforme_.activer_demarrage_auto(true, "zm run");
+    zeltra::definir_commentaires_demarrage({});
+    const std::string attendu = "[Desktop Entry]\n"
+                                "Type=Application\n"
+                                "Name=Zeltra Memo\n"
+                                "Comment=Your smart memo\n"
+                                "Comment[fr]=Votre mémo\n"
+                                "Comment[es]=Tu memo en dos líneas\n"
+                                "Exec=zm run\n"
+                                "Icon=zeltra-memo\n"
+                                "Terminal=false\n"
+                                "Categories=Utility;\n"
+                                "X-GNOME-Autostart-enabled=true\n";
+    EXPECT_EQ(lire_fichier(home_ / ".config/autostart/zeltra-memo.desktop"), attendu);
 }
 
 TEST_F(PlateformeLinuxTest, DemarrageAutoSansEntreePrealableSeDesactiveSansErreur)
