@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QWidget>
@@ -42,6 +43,9 @@ QString texte_de(const QWidget& w)
         return zone->toPlainText();
     if (const auto* zone = qobject_cast<const QPlainTextEdit*>(&w))
         return zone->toPlainText();
+    // A message box is read by its message, its title being the program's.
+    if (const auto* boite = qobject_cast<const QMessageBox*>(&w))
+        return boite->text();
     return w.isWindow() ? w.windowTitle() : QString();
 }
 

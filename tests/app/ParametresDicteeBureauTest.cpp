@@ -130,11 +130,11 @@ TEST_F(ParametresDicteeBureau, EveryControlOfTheTabDrivenByRealEventsEndsInTheFi
     note.capture("parametres-dictee-whisper");
     note.cliquer("moteur_commande");
     note.cliquer("verifier_dictee");
-    ASSERT_TRUE(etat_commence_par("❌ Engine commande: unavailable")) << texte("etat_dictee");
+    ASSERT_TRUE(etat_commence_par("❌ Engine command: unavailable")) << texte("etat_dictee");
     taper("commande_dictee", commande);
     ASSERT_TRUE(attendre_que([&] { return texte("commande_dictee") == commande; })) << texte("commande_dictee");
     note.cliquer("verifier_dictee");
-    ASSERT_TRUE(etat_commence_par("✅ Engine commande: ready · Microphone: ready")) << texte("etat_dictee");
+    ASSERT_TRUE(etat_commence_par("✅ Engine command: ready · Microphone: ready")) << texte("etat_dictee");
 
     // The first listed device after the system's default, from the drop-down's list.
     note.cliquer("micro_dictee");
@@ -155,7 +155,7 @@ TEST_F(ParametresDicteeBureau, EveryControlOfTheTabDrivenByRealEventsEndsInTheFi
     // Not the system's default entry: a listed device's index.
     EXPECT_TRUE(ecrit["peripherique"].is_number_integer()) << ecrit.dump();
     EXPECT_EQ(ecrit["origine_modeles"], site.adresse());
-    EXPECT_TRUE(etat_commence_par("✅ Engine commande: ready"));
+    EXPECT_TRUE(etat_commence_par("✅ Engine command: ready"));
     note.capture("parametres-dictee-enregistre");
 
     EXPECT_TRUE(note.en_vie());

@@ -213,9 +213,9 @@ TEST(ParametresIABureau, TheFormAsShownIsTestedThenSavedKeyToTheStoreAndTheAppli
     EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(fichiers_contenant(note.dossier / "home", "0123456789"), std::vector<fs::path>{});
     EXPECT_TRUE(affiche(note, "cle_ia", ""));
-    EXPECT_EQ(texte(note, "etat_cle_ia"), "Saved key: sk-…89 (20 caractères)");
+    EXPECT_EQ(texte(note, "etat_cle_ia"), "Saved key: sk-…89 (20 characters)");
     EXPECT_EQ(texte(note, "coffre_ia"),
-              "Keys are kept in: fichiers protégés (repli, moins sûr qu'un coffre système) No system keyring: keys "
+              "Keys are kept in: protected files (fallback, less safe than a system keyring) No system keyring: keys "
               "sit in private files, which is less safe.");
 
     // The application took the saved section: its provider is rebuilt as
@@ -290,4 +290,62 @@ TEST(ParametresIABureau, TheLocalAiLineInstallsFromTheFakeSitesThenRemovesIt)
     EXPECT_FALSE(demarrages.empty());
     for (const auto& demarrage : demarrages)
         EXPECT_NE(::kill(demarrage.pid, 0), 0);
+}
+
+// Every text of the tab in the user's language: the store, the key's
+// length, the local AI's sizes and a download that cannot reach its site.
+TEST(ParametresIABureau, TheStoreTheKeyTheSizesAndADownloadFailureInTheUsersLanguage)
+{
+    struct Cas {
+        std::string langue;
+        std::string coffre;
+        std::string cle;
+        std::string bouton;
+        std::string telechargement;
+        std::string echec;
+    };
+    const Cas cas[] = {
+        {"fr", "Les clés sont rangées dans : fichiers protégés (repli, moins sûr qu'un coffre système)",
+         "Clé enregistrée : sk-…89 (20 caractères)", "Installer (1,1 Go)", "Téléchargement : 1,1 Go",
+         "adresse injoignable : "},
+        {"en", "Keys are kept in: protected files (fallback, less safe than a system keyring)",
+         "Saved key: sk-…89 (20 characters)", "Install (1.1 GB)", "Download: 1.1 GB", "address unreachable: "},
+        {"es", "Las claves se guardan en: archivos protegidos (alternativa, menos segura que un llavero del sistema)",
+         "Clave guardada: sk-…89 (20 caracteres)", "Instalar (1,1 GB)", "Descarga: 1,1 GB", "dirección inaccesible: "},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.langue);
+        zeltra::test::NoteReelle note;
+        // Nothing listens there: the connection is refused at once.
+        preparer(note,
+                 {{"langue", c.langue},
+                  {"ai", {{"provider", "openai"}}},
+                  {"ia_locale", {{"origine_moteur", "http://127.0.0.1:9"}, {"origine_modele", "http://127.0.0.1:9"}}}});
+        fs::create_directories(config_dir(note) / "secrets");
+        std::ofstream(config_dir(note) / "secrets/openai_api_key") << CLE;
+        note.demarrer();
+        note.cliquer("parametres");
+        ASSERT_TRUE(note.attendre("reapparition")) << note.journal();
+        note.cliquer("reapparition");
+        shell("xdotool key --clearmodifiers ctrl+Tab");
+        shell("xdotool key --clearmodifiers ctrl+Tab");
+        ASSERT_TRUE(note.attendre("fournisseur_custom")) << note.journal();
+
+        EXPECT_TRUE(texte(note, "coffre_ia").starts_with(c.coffre)) << texte(note, "coffre_ia");
+        EXPECT_TRUE(affiche(note, "etat_cle_ia", c.cle)) << texte(note, "etat_cle_ia");
+        EXPECT_EQ(texte(note, "ia_locale_installer"), c.bouton);
+        note.capture("parametres-ia-langue-" + c.langue);
+
+        note.cliquer("ia_locale_installer");
+        ASSERT_TRUE(note.attendre("installer_ia_locale")) << note.journal();
+        EXPECT_EQ(texte(note, "telechargement_ia_locale"), c.telechargement);
+        note.capture("ia-locale-tailles-" + c.langue);
+        note.cliquer("installer_ia_locale");
+        ASSERT_TRUE(note.attendre("ok_echec_ia_locale", true, 30s)) << note.journal();
+        const auto message = texte(note, "echec_ia_locale");
+        EXPECT_NE(message.find(c.echec), std::string::npos) << message;
+        note.capture("ia-locale-echec-" + c.langue);
+        note.cliquer("ok_echec_ia_locale");
+        EXPECT_TRUE(note.attendre("echec_ia_locale", false)) << note.journal();
+    }
 }

@@ -44,6 +44,8 @@ public:
     static constexpr std::string_view MODELE_ID = ia_locale::MODELE_FICHIER;
     static constexpr const char* MODELE_LICENCE = "Apache-2.0";
     static constexpr const char* MOTEUR_LICENCE = "llama.cpp (MIT)";
+    // Written the French way; screens show the messages ialoc.taille_*,
+    // which write each size the reader's way.
     static constexpr const char* TAILLE_TOTALE = "1,1 Go";
     static constexpr const char* RAM_RECOMMANDEE = "4 Go";
     static constexpr const char* DISQUE = "1,2 Go";

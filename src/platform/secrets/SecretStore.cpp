@@ -25,15 +25,20 @@ void SecretStore::ecrire(const std::string& nom, const std::optional<std::string
 
 std::string SecretStore::masquer(const std::optional<std::string>& valeur)
 {
+    return masquer(valeur, [](std::size_t n) { return "(" + std::to_string(n) + " caractères)"; });
+}
+
+std::string SecretStore::masquer(const std::optional<std::string>& valeur,
+                                 const std::function<std::string(std::size_t)>& longueur)
+{
     if (!valeur || valeur->empty())
         return "(aucune)";
     const std::string_view texte = *valeur;
-    const std::size_t longueur = utf8::nombre_caracteres(texte);
-    if (longueur <= 8)
+    const std::size_t n = utf8::nombre_caracteres(texte);
+    if (n <= 8)
         return "••••••";
-    const std::size_t fin = utf8::premiers_caracteres(texte, longueur - 2).size();
-    return utf8::premiers_caracteres(texte, 3) + "…" + std::string(texte.substr(fin)) + " (" +
-           std::to_string(longueur) + " caractères)";
+    const std::size_t fin = utf8::premiers_caracteres(texte, n - 2).size();
+    return utf8::premiers_caracteres(texte, 3) + "…" + std::string(texte.substr(fin)) + " " + longueur(n);
 }
 
 } // namespace zeltra

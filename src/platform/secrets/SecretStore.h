@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +24,12 @@ public:
     virtual std::string nom() const { return "base"; }
     // True only for a keyring of the system, which encrypts at rest.
     virtual bool sur() const { return false; }
-    // What the settings show the user about where keys go.
+    // What the settings show the user about where keys go, in French;
+    // screens build theirs from nom() and fournisseur().
     virtual std::string description() const { return {}; }
+    // The keyring's own name, "?" when it cannot be told; empty for a store
+    // that names none.
+    virtual std::string fournisseur() const { return {}; }
 
     // The stored text, absent when there is none or it cannot be read.
     // Never throws.
@@ -37,6 +43,10 @@ public:
     // bullets for a short one, else its first three and last two characters
     // and its length, counted in characters, not bytes.
     static std::string masquer(const std::optional<std::string>& valeur);
+    // The same, the length written by `longueur`, given the count of
+    // characters, where masquer writes "(N caractères)".
+    static std::string masquer(const std::optional<std::string>& valeur,
+                               const std::function<std::string(std::size_t)>& longueur);
 
     // `texte` without the spaces, tabs and line ends around it.
     static std::string_view nettoyer(std::string_view texte);

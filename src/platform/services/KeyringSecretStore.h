@@ -35,6 +35,7 @@ public:
     std::string nom() const override { return "keyring"; }
     bool sur() const override { return true; }
     std::string description() const override;
+    std::string fournisseur() const override { return fournisseur_; }
 
     // This product's item when it holds text, else the former product's;
     // absent when neither does or the service fails.

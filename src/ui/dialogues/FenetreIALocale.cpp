@@ -79,9 +79,9 @@ FenetreIALocale::FenetreIALocale(QWidget* parent, std::function<void()> installe
 
     for (const auto& [contenu, nom] : std::initializer_list<std::pair<QString, const char*>>{
              {texte("ialoc.modele", {{"modele", IALocale::MODELE_NOM}}), "modele_ia_locale"},
-             {texte("ialoc.telechargement", {{"taille", IALocale::TAILLE_TOTALE}}), "telechargement_ia_locale"},
-             {texte("ialoc.ram", {{"ram", IALocale::RAM_RECOMMANDEE}}), "ram_ia_locale"},
-             {texte("ialoc.disque", {{"disque", IALocale::DISQUE}}), "disque_ia_locale"},
+             {texte("ialoc.telechargement", {{"taille", t("ialoc.taille_totale")}}), "telechargement_ia_locale"},
+             {texte("ialoc.ram", {{"ram", t("ialoc.taille_ram")}}), "ram_ia_locale"},
+             {texte("ialoc.disque", {{"disque", t("ialoc.taille_disque")}}), "disque_ia_locale"},
              {texte("ialoc.licence", {{"licence", IALocale::MODELE_LICENCE}, {"moteur", IALocale::MOTEUR_LICENCE}}),
               "licence_ia_locale"},
              {texte("ialoc.source", {{"source", IALocale::SOURCE}}), "source_ia_locale"},

@@ -6,6 +6,7 @@
 #include "ui/GardeInterface.h"
 #include "ui/PosteGui.h"
 #include "ui/dialogues/FenetreIALocale.h"
+#include "ui/dialogues/RaisonEchec.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -100,7 +101,7 @@ void installer(QWidget* root, const std::shared_ptr<Installation>& etat)
                 fin = [etat] { etat->fermer_fenetre(); };
             } catch (const std::exception& e) {
                 journaliser_echec(log, spdlog::level::err, "ia locale : échec");
-                fin = [etat, boite_parent, raison = std::string{e.what()}] {
+                fin = [etat, boite_parent, raison = raison_echec(e)] {
                     etat->fermer_fenetre();
                     boite(boite_parent, QMessageBox::Critical, t("ialoc.echec", {{"raison", raison}}),
                           "echec_ia_locale", "ok_echec_ia_locale", etat, false);

@@ -8,6 +8,7 @@
 #include "ui/GardeInterface.h"
 #include "ui/PosteGui.h"
 #include "ui/dialogues/FenetreModele.h"
+#include "ui/dialogues/RaisonEchec.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -90,7 +91,7 @@ void telecharger(QWidget* parent, const std::filesystem::path& donnees, std::sha
                 poste.poster([etat] { etat->terminer(false); });
             } catch (const std::exception& e) {
                 journaliser_echec(log, spdlog::level::err, "module vocal : échec");
-                poste.poster([etat, boite_parent, raison = std::string{e.what()}] {
+                poste.poster([etat, boite_parent, raison = raison_echec(e)] {
                     if (etat->fenetre)
                         etat->fenetre->close();
                     montrer_echec(boite_parent, raison, etat);

@@ -37,4 +37,12 @@ TEST(SecretStore, MasquerNeMontreQueLesBordsDesClesLonguesEtCompteLesCaracteres)
         EXPECT_EQ(SecretStore::masquer(cle), attendu) << (cle ? "« " + *cle + " »" : "absente");
 }
 
+TEST(SecretStore, MasquerEcritLaLongueurCommeOnLeLuiDemande)
+{
+    const auto en_anglais = [](std::size_t n) { return "(" + std::to_string(n) + " characters)"; };
+    EXPECT_EQ(SecretStore::masquer("éèàçùâêîô", en_anglais), "éèà…îô (9 characters)");
+    EXPECT_EQ(SecretStore::masquer("abcde", en_anglais), "••••••");
+    EXPECT_EQ(SecretStore::masquer(std::nullopt, en_anglais), "(aucune)");
+}
+
 } // namespace

@@ -24,7 +24,7 @@ LigneIALocale::LigneIALocale(QWidget* parent, const Config& config, const std::f
     ligne_->setObjectName("ia_locale_ligne");
     ligne_->setStyleSheet(QStringLiteral("color: %1").arg(couleurs::GRIS));
     installer_->setObjectName("ia_locale_installer");
-    installer_->setText(QString::fromStdString(t("ialoc.installer_btn", {{"taille", IALocale::TAILLE_TOTALE}})));
+    installer_->setText(QString::fromStdString(t("ialoc.installer_btn", {{"taille", t("ialoc.taille_totale")}})));
     supprimer_->setObjectName("ia_locale_supprimer");
     supprimer_->setText(QString::fromStdString(t("ialoc.supprimer")));
 

@@ -46,6 +46,19 @@ std::string s(const QString& texte)
     return texte.toStdString();
 }
 
+// The store's own description is French; the kinds the program knows are
+// told in the language in force.
+std::string description(const SecretStore& store)
+{
+    if (store.nom() == "fichier")
+        return t("ia.coffre_fichiers");
+    if (store.nom() == "keyring")
+        return t("ia.coffre_systeme", {{"fournisseur", store.fournisseur()}});
+    if (store.nom() == "credentials")
+        return t("ia.coffre_windows");
+    return store.description();
+}
+
 void colorer(QLabel* etiquette, const char* couleur)
 {
     etiquette->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(couleur)));
@@ -204,7 +217,7 @@ void OngletIA::construire()
 
     // What the store is does not change while the window lives.
     if (const auto* store = coffre()) {
-        std::string texte = t("ia.coffre", {{"coffre", store->description()}});
+        std::string texte = t("ia.coffre", {{"coffre", description(*store)}});
         if (!store->sur())
             texte += "\n" + t("ia.coffre_repli");
         coffre_->setText(q(texte));
@@ -296,10 +309,12 @@ void OngletIA::maj_etat_cle()
     }
     const auto* store = coffre();
     const auto cle = store != nullptr ? store->lire(nom_secret(genre)) : std::nullopt;
-    if (cle && !cle->empty())
-        etat_cle_->setText(q(t("ia.cle_enregistree", {{"masque", SecretStore::masquer(cle)}})));
-    else
+    if (cle && !cle->empty()) {
+        const auto masque = SecretStore::masquer(cle, [](std::size_t n) { return t("ia.cle_longueur", {{"n", n}}); });
+        etat_cle_->setText(q(t("ia.cle_enregistree", {{"masque", masque}})));
+    } else {
         etat_cle_->setText(q(t(genre == "local" ? "ia.cle_facultative" : "ia.cle_absente")));
+    }
 }
 
 void OngletIA::montrer_resultat(const std::string& texte, const char* couleur)
