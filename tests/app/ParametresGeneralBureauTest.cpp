@@ -56,7 +56,9 @@ TEST(ParametresGeneralBureau, StartAtLoginReappearanceDelayAndQuitFromTheGeneral
     EXPECT_EQ(zeltra::test::lire_fichier(entree), "[Desktop Entry]\n"
                                                   "Type=Application\n"
                                                   "Name=Zeltra Memo\n"
-                                                  "Comment=Votre mémo intelligent, toujours à portée de bureau\n"
+                                                  "Comment=Your smart memo, always on your desktop\n"
+                                                  "Comment[fr]=Votre mémo intelligent, toujours à portée de bureau\n"
+                                                  "Comment[es]=Tu memo inteligente, siempre a mano en el escritorio\n"
                                                   "Exec=\"" +
                                                       programme +
                                                       "\" run\n"
