@@ -215,9 +215,8 @@ TEST_F(DicteeBureau, EveryFailureShowsOnTheNoteAfterTheMicrophoneSign)
         configurer({{"moteur", "commande"}, {"commande", cas.commande}});
         note.demarrer();
         if (std::string(cas.commande).empty()) {
-            // Return on an empty entry is refused the same way.
-            note.cliquer("saisie");
-            shell("xdotool key Return");
+            // Add with an empty entry is refused the same way.
+            note.cliquer("btn_valider");
             EXPECT_TRUE(statut_commence_par("Write something first.")) << statut();
             EXPECT_TRUE(statut_en(ROUGE)) << statut();
         }
