@@ -9,8 +9,9 @@ namespace zeltra
 {
 
 EcranDemarrage::EcranDemarrage(QWidget* parent, bool& autostart)
-    : EcranOnboarding(parent, "onb_ecran_demarrage", "onb.demarrage")
+    : EcranOnboarding(parent, "onb_ecran_demarrage", "onb.demarrage_titre")
 {
+    // The box says what it does; the title above only names the screen.
     auto* case_ = new QCheckBox(QString::fromStdString(t("onb.demarrage")), this);
     case_->setObjectName("onb_autostart");
     // Only as wide as its box and label: the part that answers a click.

@@ -17,9 +17,9 @@ namespace
 
 constexpr int ESPACE_CONTENU_PX = 6;
 
-QLabel* ligne(QWidget* parent, std::string_view cle, const char* nom)
+QLabel* ligne(QWidget* parent, const std::string& texte, const char* nom)
 {
-    auto* label = new QLabel(QString::fromStdString(t(cle)), parent);
+    auto* label = new QLabel(QString::fromStdString(texte), parent);
     label->setObjectName(nom);
     label->setWordWrap(true);
     label->setFixedWidth(EcranOnboarding::LARGEUR_TEXTE_PX);
@@ -36,7 +36,7 @@ EcranOnboarding::EcranOnboarding(QWidget* parent, const char* nom, std::string_v
     pile->setContentsMargins(0, 0, 0, 0);
     pile->setSpacing(ESPACE_TITRE_PX);
 
-    auto* titre = ligne(this, cle_titre, "onb_titre");
+    auto* titre = ligne(this, t(cle_titre), "onb_titre");
     QFont police = titre->font();
     police.setBold(true);
     police.setPointSize(TAILLE_TITRE_PT);
@@ -51,13 +51,17 @@ EcranOnboarding::EcranOnboarding(QWidget* parent, const char* nom, std::string_v
 
 QLabel* EcranOnboarding::texte(std::string_view cle, const char* nom, bool gris)
 {
-    auto* label = ligne(this, cle, nom);
-    if (gris) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(couleurs::GRIS));
-        label->setPalette(palette);
-    }
+    auto* label = gris ? explication(t(cle), nom, this) : ligne(this, t(cle), nom);
     contenu_->addWidget(label);
+    return label;
+}
+
+QLabel* EcranOnboarding::explication(const std::string& texte, const char* nom, QWidget* parent)
+{
+    auto* label = ligne(parent, texte, nom);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(couleurs::GRIS));
+    label->setPalette(palette);
     return label;
 }
 

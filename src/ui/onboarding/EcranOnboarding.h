@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 class QLabel;
@@ -27,6 +28,8 @@ public:
 protected:
     // A text of the catalogue, grey for an explanation.
     QLabel* texte(std::string_view cle, const char* nom, bool gris = false);
+    // A grey explanation wrapping like the others, left for the caller to place.
+    static QLabel* explication(const std::string& texte, const char* nom, QWidget* parent);
     // `choisi` runs each time the user selects the button, not for its first state.
     QRadioButton* option(const QString& libelle, const char* nom, bool coche, std::function<void()> choisi);
 

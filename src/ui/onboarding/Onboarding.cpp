@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -55,9 +56,8 @@ Onboarding::Onboarding(QWidget* root, const Plateforme& plateforme, Config& conf
     pile->setSpacing(ESPACE_BARRE_PX);
     pile->setSizeConstraint(QLayout::SetFixedSize);
 
-    zone_ = new QVBoxLayout;
-    zone_->setContentsMargins(0, 0, 0, 0);
-    pile->addLayout(zone_);
+    ecrans_ = new QStackedWidget(this);
+    pile->addWidget(ecrans_);
 
     precedent_ = new QPushButton(this);
     precedent_->setObjectName("onb_precedent");
@@ -72,42 +72,34 @@ Onboarding::Onboarding(QWidget* root, const Plateforme& plateforme, Config& conf
     barre->addWidget(suivant_);
     pile->addLayout(barre);
 
+    construire();
     afficher();
     show();
 }
 
 Onboarding::~Onboarding() = default;
 
+void Onboarding::construire()
+{
+    // A screen may be the one whose button asked for this: each goes once its
+    // signal is over.
+    while (ecrans_->count() > 0) {
+        QWidget* ancien = ecrans_->widget(0);
+        ecrans_->removeWidget(ancien);
+        ancien->hide();
+        ancien->deleteLater();
+    }
+    ecrans_->addWidget(
+        new EcranLangue(ecrans_, choix_.langue, [this](const std::string& code) { choisir_langue(code); }));
+    ecrans_->addWidget(new EcranVoix(ecrans_, choix_.voix));
+    ecrans_->addWidget(new EcranIA(ecrans_, choix_.ia));
+    ecrans_->addWidget(new EcranDemarrage(ecrans_, choix_.autostart));
+    ecrans_->addWidget(new EcranFin(ecrans_));
+}
+
 void Onboarding::afficher()
 {
-    if (ecran_ != nullptr) {
-        // The old screen may be the one whose button asked for this: it goes
-        // once its signal is over.
-        ecran_->hide();
-        zone_->removeWidget(ecran_);
-        ecran_->deleteLater();
-    }
-    switch (index_) {
-    case 0:
-        ecran_ = new EcranLangue(this, choix_.langue, [this](const std::string& code) { choisir_langue(code); });
-        break;
-    case 1:
-        ecran_ = new EcranVoix(this, choix_.voix);
-        break;
-    case 2:
-        ecran_ = new EcranIA(this, choix_.ia);
-        break;
-    case 3:
-        ecran_ = new EcranDemarrage(this, choix_.autostart);
-        break;
-    default:
-        ecran_ = new EcranFin(this);
-        break;
-    }
-    zone_->addWidget(ecran_);
-    // A layout shows a new child only from the event loop; the screen is due now.
-    ecran_->show();
-
+    ecrans_->setCurrentIndex(index_);
     precedent_->setEnabled(index_ > 0);
     precedent_->setText(texte("onb.precedent"));
     suivant_->setText(texte(index_ == DERNIER_ECRAN ? "onb.terminer" : "onb.suivant"));
@@ -138,6 +130,7 @@ void Onboarding::choisir_langue(const std::string& code)
     config_.donnees()["langue"] = code;
     ecrire_configuration();
     definir_langue(code);
+    construire();
     afficher();
 }
 

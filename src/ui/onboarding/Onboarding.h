@@ -7,7 +7,7 @@
 
 class QCloseEvent;
 class QPushButton;
-class QVBoxLayout;
+class QStackedWidget;
 
 namespace zeltra
 {
@@ -36,7 +36,8 @@ struct RappelsOnboarding {
 };
 
 // The first-run assistant: language, offline voice, AI, start at login, end.
-// A separate, non-modal, fixed-size window. Closing it by the window manager
+// A separate, non-modal window of one fixed size, its largest screen's, so
+// that its buttons stay in place from one screen to the next. Closing it by the window manager
 // finishes it with the choices made so far, like the last button: the
 // configuration is written, start at login set, the window closed, then the
 // downloads asked for start one after the other and `fin` runs. The window is
@@ -60,6 +61,7 @@ protected:
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    void construire();
     void afficher();
     void suivant();
     void precedent();
@@ -76,9 +78,8 @@ private:
     int index_ = 0;
     bool termine_ = false;
 
-    QVBoxLayout* zone_ = nullptr;
-    // The screen shown; replaced whole on each change.
-    QWidget* ecran_ = nullptr;
+    // Every screen at once, the current one shown; rebuilt whole in another language.
+    QStackedWidget* ecrans_ = nullptr;
     QPushButton* precedent_ = nullptr;
     QPushButton* suivant_ = nullptr;
 };

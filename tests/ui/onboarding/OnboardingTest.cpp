@@ -4,9 +4,11 @@
 // choice does to the "ai" section, and the order of the downloads.
 #include "ui/onboarding/Onboarding.h"
 
+#include "branding/Marque.h"
 #include "config/Config.h"
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
+#include "speech/modele/Modele.h"
 #include "support/RepertoireTemporaire.h"
 #include "ui/onboarding/EcranOnboarding.h"
 #include "ui/support/ApplicationQt.h"
@@ -17,6 +19,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
+#include <QSize>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -24,8 +28,23 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Qt's values as text in a failure, in the namespace of its types.
+void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << "x" << s.height();
+}
+void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+}
+void PrintTo(const QString& texte, std::ostream* os)
+{
+    *os << '"' << texte.toStdString() << '"';
+}
 
 using namespace zeltra;
 namespace fs = std::filesystem;
@@ -295,6 +314,82 @@ TEST_F(OnboardingTest, SansRappelsEtSansDemarrageAutoPossibleLAssistantTermineQu
     fermer_par_le_gestionnaire();
     EXPECT_FALSE(fenetre->isVisible());
     EXPECT_EQ(relu()["onboarding_fait"], true);
+}
+
+TEST_F(OnboardingTest, LaFenetreGardeUneTailleEtSesBoutonsUnePlaceDUnEcranALAutre)
+{
+    const std::vector<const char*> choix_ia{"onb_ia_none", "onb_ia_ialocale", "onb_ia_openai", "onb_ia_anthropic",
+                                            "onb_ia_custom"};
+    for (const char* langue : {"fr", "en", "es"}) {
+        SCOPED_TRACE(langue);
+        definir_langue(langue);
+        ouvrir();
+        test::attendre(0);
+        const QSize taille = fenetre->size();
+        const QRect suivant = controle("onb_suivant")->geometry();
+        const QRect precedent = controle("onb_precedent")->geometry();
+        const auto en_place = [&](const std::string& ou) {
+            test::attendre(0);
+            EXPECT_EQ(fenetre->size(), taille) << ou;
+            EXPECT_EQ(controle("onb_suivant")->geometry(), suivant) << ou;
+            EXPECT_EQ(controle("onb_precedent")->geometry(), precedent) << ou;
+        };
+        // Forth, then back: every screen in the same frame.
+        for (int i = 1; i < Onboarding::NOMBRE_ECRANS; ++i) {
+            aller_a(i);
+            en_place("écran " + std::to_string(i));
+        }
+        aller_a(2);
+        // Each AI choice has its own help, and the help's place keeps the tallest one.
+        const QRect info = controle<QLabel>("onb_ia_info")->geometry();
+        for (const char* bouton : choix_ia) {
+            cliquer(bouton);
+            en_place(bouton);
+            EXPECT_EQ(controle<QLabel>("onb_ia_info")->geometry(), info) << bouton;
+        }
+        aller_a(0);
+        en_place("retour");
+        delete fenetre.data();
+    }
+}
+
+TEST_F(OnboardingTest, ChaqueChoixDIADitSonAideEtChaqueTexteNeSeDitQuUneFois)
+{
+    struct Aide {
+        const char* bouton;
+        const char* cle;
+    };
+    const std::vector<Aide> aides{{"onb_ia_none", "ia.aucune_aide"},
+                                  {"onb_ia_ialocale", "ia.locale_aide"},
+                                  {"onb_ia_openai", "ia.openai_aide"},
+                                  {"onb_ia_anthropic", "ia.anthropic_aide"},
+                                  {"onb_ia_custom", "ia.custom_aide"}};
+    for (const char* langue : {"fr", "en", "es"}) {
+        SCOPED_TRACE(langue);
+        definir_langue(langue);
+        ouvrir();
+        aller_a(2);
+        // The choice already made shows its help from the start.
+        EXPECT_EQ(controle<QLabel>("onb_ia_aide")->text(), q("ia.aucune_aide", langue).replace("{app}", PRODUCT_NAME));
+        for (const Aide& aide : aides) {
+            cliquer(aide.bouton);
+            EXPECT_EQ(controle<QLabel>("onb_ia_aide")->text(), q(aide.cle, langue).replace("{app}", PRODUCT_NAME))
+                << aide.bouton;
+        }
+
+        // The voice screen announces the size the download's own question gives.
+        aller_a(1);
+        const QString taille = QString::number(MODELE_TAILLE_MO);
+        EXPECT_TRUE(controle<QLabel>("onb_voix_info")->text().contains(taille))
+            << controle<QLabel>("onb_voix_info")->text().toStdString();
+        EXPECT_TRUE(QString::fromStdString(t("modele.question", {{"taille", MODELE_TAILLE_MO}})).contains(taille));
+
+        // The start screen's title does not repeat its box.
+        aller_a(3);
+        EXPECT_NE(controle<QLabel>("onb_titre")->text(), controle<QCheckBox>("onb_autostart")->text());
+        EXPECT_EQ(controle<QCheckBox>("onb_autostart")->text(), q("onb.demarrage", langue));
+        delete fenetre.data();
+    }
 }
 
 TEST_F(OnboardingTest, CapturesDesCinqEcransDansChaqueLangue)
