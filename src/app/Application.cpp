@@ -446,14 +446,21 @@ void Application::_onboarding()
     RappelsOnboarding rappels;
     rappels.telecharger_voix = [this](std::function<void(bool)> suite) { _telecharger_voix(std::move(suite)); };
     rappels.installer_ia_locale = [this](std::function<void(bool)> suite) { _installer_ia_locale(std::move(suite)); };
-    rappels.fin = [this](const ChoixOnboarding&) { recharger(); };
+    rappels.fin = [this](const ChoixOnboarding& choix) {
+        recharger();
+        // The assistant asks for no address and no key: a provider that
+        // lacks them opens where they are typed.
+        if (choix.ia == "custom" || ((choix.ia == "openai" || choix.ia == "anthropic") && !ia_->disponible()))
+            _parametres(FenetreParametres::ONGLET_IA);
+    };
     // Owned by Qt: it closes itself when finished.
     new Onboarding(fenetre_.get(), *plate_, *config_, commande_lancement(), std::move(rappels));
 }
 
 void Application::_telecharger_voix(std::function<void(bool)> suite)
 {
-    proposer_module_vocal(
+    // The assistant's own screen already asked, with the size.
+    telecharger_module_vocal(
         fenetre_.get(), plate_->data_dir(),
         [this, suite = std::move(suite)](bool installe) {
             recharger();

@@ -1,7 +1,8 @@
 // A new user's first start of the whole program on a real display: the
 // first-run assistant over the note, its choices written, and the two
 // downloads it asked for run one after the other against fake sites on the
-// loopback, the local AI's server started at the end.
+// loopback, the voice model without a second question, the local AI's server
+// started at the end.
 #include "app/support/NoteReelle.h"
 #include "support/ArchiveDeTest.h"
 #include "support/IALocaleDeTest.h"
@@ -85,15 +86,13 @@ TEST(PremierDemarrage, TheAssistantsVoiceAndLocalAiChoicesRunTheirDownloadsOneAf
     note.capture("premier-demarrage-fin");
     note.cliquer("onb_suivant"); // Finish
 
-    // The voice model first; the local AI waits for it to be over.
-    ASSERT_TRUE(note.attendre("oui_modele")) << note.journal();
+    // The voice model first, without asking again what its screen asked;
+    // the local AI waits for it to be over.
     EXPECT_TRUE(note.attendre("onb_suivant", false));
     EXPECT_EQ(note.config()["onboarding_fait"], true);
-    EXPECT_FALSE(note.controle("installer_ia_locale").has_value());
-    EXPECT_EQ(site.nombre(), 0u);
-    note.cliquer("oui_modele");
+    ASSERT_TRUE(attendre_que([&] { return note.journal_contient("module vocal : installé"); })) << note.journal();
     ASSERT_TRUE(note.attendre("installer_ia_locale")) << note.journal();
-    EXPECT_TRUE(note.journal_contient("module vocal : installé")) << note.journal();
+    EXPECT_FALSE(note.controle("question_modele").has_value());
     EXPECT_EQ(site.nombre(), 1u);
     note.cliquer("installer_ia_locale");
     ASSERT_TRUE(note.attendre("ok_installee_ia_locale", true, 60s)) << note.journal();

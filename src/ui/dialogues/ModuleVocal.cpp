@@ -128,4 +128,12 @@ void proposer_module_vocal(QWidget* parent, const std::filesystem::path& donnees
     question->open();
 }
 
+void telecharger_module_vocal(QWidget* parent, const std::filesystem::path& donnees, std::function<void(bool)> apres,
+                              OptionsModele telechargement)
+{
+    auto etat = std::make_shared<Telechargement>();
+    etat->apres = std::move(apres);
+    telecharger(parent, donnees, etat, std::move(telechargement));
+}
+
 } // namespace zeltra

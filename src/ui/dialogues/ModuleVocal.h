@@ -20,4 +20,9 @@ namespace zeltra
 void proposer_module_vocal(QWidget* parent, const std::filesystem::path& donnees, std::function<void(bool)> apres,
                            OptionsModele telechargement = {});
 
+// The same without the question, for a user who already said yes where the
+// size was shown: the progress window opens at once.
+void telecharger_module_vocal(QWidget* parent, const std::filesystem::path& donnees, std::function<void(bool)> apres,
+                              OptionsModele telechargement = {});
+
 } // namespace zeltra
