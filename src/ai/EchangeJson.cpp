@@ -65,11 +65,11 @@ nlohmann::ordered_json post_json(const std::string& url, const Entetes& entetes,
     try {
         return lire_json(transport(requete, delai));
     } catch (const EchecHttp& e) {
-        throw IAInjoignable(e.nom_du_genre());
+        throw IAInjoignable(e.nom_du_genre(), url, e.raison(), e.genre() == EchecHttp::Genre::statut ? e.statut() : 0);
     } catch (const ReponseIllisible&) {
-        throw IAInjoignable("utf-8");
+        throw IAInjoignable("utf-8", url);
     } catch (const nlohmann::ordered_json::exception&) {
-        throw IAInjoignable("json");
+        throw IAInjoignable("json", url);
     }
 }
 

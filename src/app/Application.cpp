@@ -572,6 +572,16 @@ void Application::_confirmer(const std::string& message, int duree_ms)
     fenetre_->confirmer(message, duree_ms);
 }
 
+void Application::_confirmer_ou_signaler(const std::string& message, const std::string& panne_ia)
+{
+    // The reminder shows in the list either way; the line tells why the AI
+    // did not read it, which nothing else would.
+    if (panne_ia.empty())
+        _confirmer(message, 6000);
+    else
+        fenetre_->signaler(panne_ia, 6000);
+}
+
 void Application::_saisie(const std::string& texte)
 {
     lancer_travail("saisie", [texte, ia = ia_, moteur = moteur_, poste = *poste_, this] {
@@ -579,8 +589,8 @@ void Application::_saisie(const std::string& texte)
         const auto rappel = moteur->creer(compris.body, {}, compris.due_at, compris.severity);
         journal().info("créé {} ({}, {})", rappel.id, rappel.kind, compris.par_ia ? "ia" : "sans ia");
         const auto message = message_creation(rappel);
-        poste.poster([this, message] {
-            _confirmer(message, 6000);
+        poste.poster([this, message, panne = compris.panne_ia] {
+            _confirmer_ou_signaler(message, panne);
             _rafraichir();
         });
     });
@@ -601,8 +611,8 @@ void Application::_modifier(const std::string& id, const std::string& texte)
             return;
         }
         journal().info("modifié {}", id);
-        poste.poster([this, message = message_creation(*rappel)] {
-            _confirmer(message, 6000);
+        poste.poster([this, message = message_creation(*rappel), panne = compris.panne_ia] {
+            _confirmer_ou_signaler(message, panne);
             _rafraichir();
         });
     });

@@ -95,6 +95,8 @@ private:
     void _synchroniser_reseau();
     void _attendre_fin_synchro();
     void _confirmer(const std::string& message, int duree_ms);
+    // A creation's or change's confirmation, or the AI's failure when it had one.
+    void _confirmer_ou_signaler(const std::string& message, const std::string& panne_ia);
 
     std::unique_ptr<Plateforme> plate_;
     std::unique_ptr<Config> config_;

@@ -1,12 +1,15 @@
 #include "app/Comprehension.h"
 #include "ai/FournisseurIA.h"
 #include "ai/IAInjoignable.h"
+#include "i18n/Traduction.h"
 #include "log/Journal.h"
 #include "support/Environnement.h"
 #include "support/LectureFichier.h"
 #include "support/RepertoireTemporaire.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace zeltra;
 using namespace std::chrono_literals;
@@ -26,14 +29,14 @@ public:
     std::optional<PropositionRappel> analyser_rappel(std::string_view, std::optional<Instant>) const override
     {
         ++questions;
-        if (injoignable)
-            throw IAInjoignable("timeout");
+        if (panne)
+            throw *panne;
         return reponse;
     }
     std::optional<std::string> dernier_utilise() const override { return membre; }
 
     bool disponible_ = true;
-    bool injoignable = false;
+    std::optional<IAInjoignable> panne;
     std::optional<PropositionRappel> reponse;
     std::optional<std::string> membre;
     mutable int questions = 0;
@@ -66,7 +69,7 @@ TEST_F(ComprehensionTest, SentencesWithoutTimeWordsStayNotesWhateverTheAi)
 {
     ia.reponse = PropositionRappel{"acheter du pain", "", "2025-01-16T08:00:00Z", "urgent"};
     const auto c = comprendre("acheter du pain", ia, MAINTENANT);
-    EXPECT_EQ(c, (Comprehension{"acheter du pain", std::nullopt, "normal", false}));
+    EXPECT_EQ(c, (Comprehension{"acheter du pain", std::nullopt, "normal", false, {}}));
     EXPECT_EQ(ia.questions, 0);
 }
 
@@ -88,7 +91,7 @@ TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
     ia.reponse = PropositionRappel{"Appeler Jean", "", "2025-01-31T09:00:00+01:00", "important"};
     ia.membre = "anthropic";
     const auto c = comprendre(phrase, ia, MAINTENANT);
-    EXPECT_EQ(c, (Comprehension{"Appeler Jean", depuis_iso("2025-01-31T08:00:00Z"), "important", true}));
+    EXPECT_EQ(c, (Comprehension{"Appeler Jean", depuis_iso("2025-01-31T08:00:00Z"), "important", true, {}}));
     EXPECT_NE(lignes_du_journal().find("échéance comprise par anthropic : 2025-01-31T08:00:00Z"), std::string::npos);
 
     // Without an answer worth using, the parser's reading stands.
@@ -109,11 +112,52 @@ TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
 
 TEST_F(ComprehensionTest, AnUnreachableAiIsLoggedAndTheParserReadingKept)
 {
-    ia.injoignable = true;
-    const auto c = comprendre("réunion en fin de mois", ia, MAINTENANT);
+    ia.panne = IAInjoignable("timeout", "http://127.0.0.1:9/v1/chat/completions", "Connection timed out");
+    auto c = comprendre("réunion en fin de mois", ia, MAINTENANT);
     EXPECT_FALSE(c.par_ia);
+    EXPECT_FALSE(c.panne_ia.empty());
+    c.panne_ia.clear();
     EXPECT_EQ(c, comprendre("réunion en fin de mois", IAScriptee{}, MAINTENANT));
     EXPECT_EQ(ia.questions, 1);
     EXPECT_NE(lignes_du_journal().find("WARNING pinola: IA : IA injoignable : timeout"), std::string::npos)
         << lignes_du_journal();
+}
+
+TEST_F(ComprehensionTest, TheAiFailureIsSaidInTheConnectionTestsWords)
+{
+    const std::string url = "https://api.example.net:8443/v1/chat/completions";
+    struct Cas {
+        IAInjoignable panne;
+        std::string attendu;
+    };
+    definir_langue("en");
+    for (const Cas& cas : std::vector<Cas>{
+             // The server named once, by its host and port; the client's words that repeat it are left out.
+             {IAInjoignable("injoignable", url,
+                            "Failed to connect to api.example.net port 8443 after 0 ms: Couldn't connect to server"),
+              t("ia.test.inaccessible", {{"url", "api.example.net:8443"}, {"raison", "Couldn't connect to server"}})},
+             {IAInjoignable("injoignable", url, "Could not resolve host: api.example.net"),
+              t("ia.test.inaccessible", {{"url", "api.example.net:8443"}, {"raison", "Could not resolve host"}})},
+             {IAInjoignable("timeout", url, "Operation timed out after 30001 milliseconds with 0 bytes received"),
+              t("ia.test.inaccessible",
+                {{"url", "api.example.net:8443"},
+                 {"raison", "Operation timed out after 30001 milliseconds with 0 bytes received"}})},
+             {IAInjoignable("io", "http://api.example.net/v1/chat/completions"),
+              t("ia.test.inaccessible", {{"url", "api.example.net"}, {"raison", "io"}})},
+             {IAInjoignable("http 401", url, "", 401), t("ia.test.cle_refusee")},
+             {IAInjoignable("http 403", url, "", 403), t("ia.test.cle_refusee")},
+             {IAInjoignable("http 404", url, "", 404), t("ia.test.url")},
+             {IAInjoignable("http 503", url, "", 503), t("ia.test.http", {{"code", "503"}})},
+             {IAInjoignable("json", url), t("ia.test.pas_api")},
+             {IAInjoignable("utf-8", url), t("ia.test.pas_api")},
+         }) {
+        SCOPED_TRACE(cas.panne.what());
+        ia.panne = cas.panne;
+        EXPECT_EQ(comprendre("réunion en fin de mois", ia, MAINTENANT).panne_ia, cas.attendu);
+    }
+    // An AI that answers, or is not asked, leaves nothing to say.
+    ia.panne.reset();
+    EXPECT_EQ(comprendre("réunion en fin de mois", ia, MAINTENANT).panne_ia, "");
+    ia.disponible_ = false;
+    EXPECT_EQ(comprendre("réunion en fin de mois", ia, MAINTENANT).panne_ia, "");
 }
