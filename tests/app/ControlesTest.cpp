@@ -338,3 +338,79 @@ TEST_F(ControlesTest, EveryTrayItemDoesItsWork)
     EXPECT_EQ(note.fin(), 0) << note.journal();
     EXPECT_TRUE(note.journal_contient("quitter (demandé par l'utilisateur)"));
 }
+
+TEST_F(ControlesTest, ADoubleClickFinishesOneReminderAndOnlyArmsABin)
+{
+    for (const char* corps : {"first", "second", "third"})
+        ASSERT_EQ(note.zm(std::string("note ") + corps + " --dans 1s").second, 0);
+    ASSERT_EQ(note.zm("note 'buy bread'").second, 0);
+    note.demarrer();
+    for (const char* corps : {"first", "second", "third"})
+        ASSERT_TRUE(statut(corps, "active")) << note.zm("liste").first;
+    const auto double_clic = [](const Controle& c) {
+        shell("xdotool mousemove " + std::to_string(c.centre_x()) + " " + std::to_string(c.centre_y()) +
+              " click --repeat 2 --delay 80 1");
+    };
+    // X events are handled in order: once a later click into the entry has
+    // taken its placeholder away, the double click's second press was handled.
+    const auto placeholder = note.texte("saisie");
+    const auto apres_le_double_clic = [&] {
+        note.cliquer("saisie");
+        EXPECT_TRUE(attendre_que([&] { return note.texte("saisie").empty(); })) << note.journal();
+        shell("xdotool key Escape");
+        EXPECT_TRUE(attendre_que([&] { return note.texte("saisie") == placeholder; }));
+    };
+
+    // After the first press, the next card's Done comes under the pointer.
+    std::optional<Controle> fait;
+    ASSERT_TRUE(attendre_que([&] { return (fait = note.controle("termine")).has_value(); }));
+    double_clic(*fait);
+    EXPECT_TRUE(statut(fait->rappel, "done")) << note.journal();
+    apres_le_double_clic();
+    std::size_t finis = 0;
+    for (const char* corps : {"first", "second", "third"})
+        finis += note.ligne_de(corps).find("done") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(finis, 1u) << note.zm("liste").first;
+
+    // A double click on a bin arms it and deletes nothing; a later click does.
+    const auto pain = note.id_de("buy bread");
+    ASSERT_TRUE(note.attendre("poubelle"));
+    const auto bin = *note.controle("poubelle", pain);
+    double_clic(bin);
+    EXPECT_TRUE(attendre_que([&] {
+        const auto armee = note.controle("poubelle", pain);
+        return armee && armee->texte == ARME;
+    })) << note.journal();
+    apres_le_double_clic();
+    EXPECT_FALSE(note.ligne_de("buy bread").empty());
+    EXPECT_FALSE(note.journal_contient("supprimé " + pain));
+    note.cliquer(bin);
+    EXPECT_TRUE(attendre_que([&] { return note.ligne_de("buy bread").empty(); })) << note.journal();
+    EXPECT_TRUE(note.en_vie());
+}
+
+TEST_F(ControlesTest, ADeleteArmedRightAfterAnEditIsConfirmedThoughTheListIsRebuiltBetweenTheClicks)
+{
+    ASSERT_EQ(note.zm("note 'buy milk'").second, 0);
+    ASSERT_EQ(note.zm("note 'call mum'").second, 0);
+    note.demarrer();
+    const auto lait = note.id_de("buy milk");
+
+    note.cliquer("crayon", lait);
+    ASSERT_TRUE(note.attendre("lbl_edition"));
+    shell("xdotool key ctrl+a type --delay 15 'buy oat milk'");
+    shell("xdotool key Return");
+    // Armed at once, while the saved sentence comes back.
+    const auto bin = note.cliquer("poubelle", lait);
+    EXPECT_TRUE(attendre_que([&] { return !note.ligne_de("buy oat milk").empty(); })) << note.journal();
+    // Another reminder shows: the list is rebuilt between the two clicks.
+    ASSERT_EQ(note.zm("note 'water the plants'").second, 0);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("corps", note.id_de("water the plants")).has_value(); }));
+    note.capture("suppression-apres-modification");
+    const auto maintenant = *note.controle("poubelle", lait);
+    EXPECT_EQ(std::tie(maintenant.x, maintenant.y), std::tie(bin.x, bin.y));
+    EXPECT_EQ(maintenant.texte, ARME) << "the rebuilt row does not show its armed delete";
+    note.cliquer(maintenant);
+    EXPECT_TRUE(attendre_que([&] { return note.journal_contient("supprimé " + lait); })) << note.journal();
+    EXPECT_TRUE(note.ligne_de("buy oat milk").empty());
+}

@@ -17,6 +17,7 @@
 #include "ui/temps/LireHeure.h"
 #include "ui/temps/QuandLisible.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextCursor>
 
@@ -60,8 +62,10 @@ protected:
     BandeNote* bande = note.element<BandeNote>("bande");
 
     // A click, then what it asked for: buttons run their command once the press is over.
+    // The pointer goes there first, as a real one would.
     void cliquer(QWidget* w)
     {
+        QCursor::setPos(w->mapToGlobal(w->rect().center()));
         QTest::mouseClick(w, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     }
@@ -336,7 +340,10 @@ TEST_F(NoteTest, DeleteNeedsTwoClicksOnTheSameReminder)
 {
     const std::vector<Rappel> a_venir{rappel("a", "first", "scheduled", maintenant_utc() + 1h),
                                       rappel("b", "second", "scheduled", maintenant_utc() + 2h)};
+    note->show();
     note->afficher({}, a_venir, {});
+    // The confirming click is a press of its own, after a double click's time.
+    const auto double_clic = [] { attendre(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); };
     auto bins = note.dans_liste<BoutonPlat>("poubelle");
     cliquer(bins[0]);
     EXPECT_EQ(bins[0]->text(), q(t("liste.supprimer_confirmer")));
@@ -349,15 +356,22 @@ TEST_F(NoteTest, DeleteNeedsTwoClicksOnTheSameReminder)
     EXPECT_EQ(bins[0]->text(), QString::fromUtf8("🗑"));
     EXPECT_EQ(bins[0]->couleur(), ENCRE_DOUCE);
     EXPECT_EQ(note->suppression_armee(), "b");
+    // A second press as fast as a double click's only leaves it armed.
+    cliquer(bins[1]);
+    EXPECT_TRUE(note.appels.empty());
+    EXPECT_EQ(note->suppression_armee(), "b");
+    double_clic();
     cliquer(bins[1]);
     EXPECT_EQ(note.appels, (Appels{"on_supprimer b"}));
     EXPECT_EQ(note->suppression_armee(), std::nullopt);
 
-    // The armed state belongs to the reminder: it survives a repaint.
+    // The armed state belongs to the reminder: it survives a repaint, and the new bin shows it.
     cliquer(bins[0]);
     note->afficher({}, {a_venir[0]}, {});
     bins = note.dans_liste<BoutonPlat>("poubelle");
-    EXPECT_EQ(bins[0]->text(), QString::fromUtf8("🗑"));
+    EXPECT_EQ(bins[0]->text(), q(t("liste.supprimer_confirmer")));
+    EXPECT_EQ(bins[0]->couleur(), ROUGE);
+    double_clic();
     cliquer(bins[0]);
     EXPECT_EQ(note.appels, (Appels{"on_supprimer b", "on_supprimer a"}));
 

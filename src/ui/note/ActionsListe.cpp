@@ -40,6 +40,8 @@ void ajouter_actions_ligne(QBoxLayout* rangee, QWidget* parent, const Rappel& ra
         if (supprimer)
             supprimer(id, poubelle);
     });
+    if (actions.poubelle_construite)
+        actions.poubelle_construite(rappel.id, poubelle);
     rangee->addWidget(crayon, 0, Qt::AlignVCenter);
     rangee->addWidget(poubelle, 0, Qt::AlignVCenter);
 }

@@ -18,6 +18,8 @@ struct ActionsListe {
     std::function<void(const std::string& id, BoutonPlat* poubelle)> supprimer;
     std::function<void(const std::string& id)> compris;
     std::function<void(const std::string& id)> reporter;
+    // A bin just built, so an armed delete shows on the row rebuilt for it.
+    std::function<void(const std::string& id, BoutonPlat* poubelle)> poubelle_construite;
 };
 
 // The pencil and, at the far right, the bin: small glyphs in soft ink, since

@@ -8,9 +8,13 @@
 #include "ui/note/Palette.h"
 #include "ui/temps/QuandLisible.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +44,8 @@ ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe a
     auto* barre = verticalScrollBar();
     connect(barre, &QScrollBar::valueChanged, this, [this] { suite(); });
     connect(barre, &QScrollBar::rangeChanged, this, [this] { suite(); });
+    // Sees the presses on the rows' buttons before they do; a keyboard press is not one.
+    qApp->installEventFilter(this);
     barre->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { width: 8px; background: #FFE97A; margin: 0; border: none; }"
                        "QScrollBar::handle:vertical { background: #EAD766; min-height: 20px; }"
@@ -67,6 +73,12 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
         elements_.push_back({.genre = Genre::titre, .cle = "liste.notes", .couleur = couleurs::ENCRE_DOUCE});
         for (const auto& r : notes)
             elements_.push_back({.genre = Genre::note, .rappel = r});
+    }
+
+    if (widget() != nullptr) {
+        avant_change_ = bouton_sous_pointeur();
+        lieu_change_ = QCursor::pos();
+        change_.start();
     }
 
     // Built apart and swapped in whole: the old rows are deleted later, since
@@ -111,6 +123,50 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     pile_->activate();
     verticalScrollBar()->setValue(position);
     suite();
+}
+
+bool ListeNote::eventFilter(QObject* objet, QEvent* evenement)
+{
+    const auto type = evenement->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        const auto* bouton = dynamic_cast<const BoutonPlat*>(objet);
+        if (bouton != nullptr && widget() != nullptr && widget()->isAncestorOf(bouton) &&
+            !accepte(*bouton, static_cast<QMouseEvent*>(evenement)->globalPosition().toPoint())) {
+            evenement->accept();
+            return true;
+        }
+    }
+    return QScrollArea::eventFilter(objet, evenement);
+}
+
+bool ListeNote::accepte(const BoutonPlat& bouton, QPoint ici) const
+{
+    const auto* reglages = QGuiApplication::styleHints();
+    const int moment_ms = reglages->mouseDoubleClickInterval() * 3 / 2;
+    const int distance = std::max(reglages->mouseDoubleClickDistance(), reglages->startDragDistance());
+    if (!change_.isValid() || change_.elapsed() > moment_ms || (ici - lieu_change_).manhattanLength() > distance)
+        return true;
+    // The same button of the same reminder, still under the pointer: the press was meant for it.
+    return avant_change_ == bouton_de(bouton);
+}
+
+std::optional<ListeNote::Bouton> ListeNote::bouton_de(const BoutonPlat& bouton)
+{
+    // The row or card holding it carries its reminder's id.
+    for (const QWidget* parent = bouton.parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
+        if (const QVariant rappel = parent->property("rappel"); rappel.isValid())
+            return Bouton{rappel.toString().toStdString(), bouton.objectName()};
+    }
+    return std::nullopt;
+}
+
+std::optional<ListeNote::Bouton> ListeNote::bouton_sous_pointeur() const
+{
+    const QPoint ici = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->rect().contains(ici))
+        return std::nullopt;
+    const auto* bouton = dynamic_cast<const BoutonPlat*>(viewport()->childAt(ici));
+    return bouton != nullptr ? bouton_de(*bouton) : std::nullopt;
 }
 
 void ListeNote::construire(std::size_t nombre)

@@ -4,10 +4,14 @@
 #include "ui/note/ActionsListe.h"
 #include "ui/note/PolicesNote.h"
 
+#include <QElapsedTimer>
+#include <QPoint>
 #include <QScrollArea>
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QVBoxLayout;
@@ -24,6 +28,11 @@ namespace zeltra
 // a page of the rows built. An empty reserve below them stands for the rows
 // still to build, at their estimated height, so the scrollbar tells the
 // whole list's length from the start.
+//
+// When the list changes under a still pointer, the control now there is not
+// the one the user aimed at: a press on it at the same place is ignored for
+// a moment longer than a double click, so the second press of a double click
+// on Done does not finish the next reminder too.
 class ListeNote : public QScrollArea
 {
 public:
@@ -44,6 +53,9 @@ public:
     // Rows and section titles still waiting to be built.
     std::size_t en_attente() const { return elements_.size() - construits_; }
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
 private:
     enum class Genre { titre, carte, a_venir, note };
     // A section title (its message key and colour) or one reminder's row.
@@ -55,11 +67,24 @@ private:
         int hauteur = 0; // estimated, until built
     };
 
+    // A list button, by its reminder and its name.
+    using Bouton = std::pair<std::string, QString>;
+
+    // Whether a press at `ici` on that button counts, or comes right after
+    // the list changed under the pointer onto another control.
+    bool accepte(const BoutonPlat& bouton, QPoint ici) const;
+    static std::optional<Bouton> bouton_de(const BoutonPlat& bouton);
+    std::optional<Bouton> bouton_sous_pointeur() const;
     void construire(std::size_t nombre);
     void suite();
     // The height a row or title will take once built, from its text's metrics.
     int hauteur_estimee(const Element& e) const;
     void ajuster_reserve();
+
+    // The last change of the list: when, where the pointer stood, and the button it was over.
+    QElapsedTimer change_;
+    QPoint lieu_change_;
+    std::optional<Bouton> avant_change_;
 
     const PolicesNote& polices_;
     ActionsListe actions_;

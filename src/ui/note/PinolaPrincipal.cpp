@@ -112,17 +112,19 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
                                  },
                                  [this](const QString& message, int duree) { signaler(message.toStdString(), duree); },
                                  [this] { show(); }});
-    liste_ = new ListeNote(contenu, polices_,
-                           {[this](const Rappel& r) { demarrer_modification(r); },
-                            [this](const std::string& id, BoutonPlat* poubelle) {
-                                if (suppression_.clic(id, poubelle) && cb_.on_supprimer)
-                                    cb_.on_supprimer(id);
-                            },
-                            [this](const std::string& id) {
-                                if (cb_.on_compris)
-                                    cb_.on_compris(id);
-                            },
-                            [this](const std::string& id) { ouvrir_menu_report(id); }});
+    liste_ =
+        new ListeNote(contenu, polices_,
+                      {[this](const Rappel& r) { demarrer_modification(r); },
+                       [this](const std::string& id, BoutonPlat* poubelle) {
+                           if (suppression_.clic(id, poubelle) && cb_.on_supprimer)
+                               cb_.on_supprimer(id);
+                       },
+                       [this](const std::string& id) {
+                           if (cb_.on_compris)
+                               cb_.on_compris(id);
+                       },
+                       [this](const std::string& id) { ouvrir_menu_report(id); },
+                       [this](const std::string& id, BoutonPlat* poubelle) { suppression_.reprendre(id, poubelle); }});
     pile_contenu->addWidget(saisie_);
     pile_contenu->addWidget(liste_, 1);
 

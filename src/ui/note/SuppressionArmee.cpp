@@ -3,6 +3,9 @@
 #include "i18n/Traduction.h"
 #include "ui/GardeInterface.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 namespace zeltra
 {
 
@@ -16,18 +19,33 @@ SuppressionArmee::SuppressionArmee()
 bool SuppressionArmee::clic(const std::string& id, BoutonPlat* bouton)
 {
     if (id_ == id) {
+        if (arme_depuis_.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval())
+            return false;
         annuler();
         return true;
     }
     annuler();
     id_ = id;
     bouton_ = bouton;
-    if (bouton != nullptr) {
-        bouton->setText(QString::fromStdString(t("liste.supprimer_confirmer")));
-        bouton->definir_couleur(couleurs::ROUGE);
-    }
+    if (bouton != nullptr)
+        montrer_armee(*bouton);
     desarmement_.start();
+    arme_depuis_.start();
     return false;
+}
+
+void SuppressionArmee::reprendre(const std::string& id, BoutonPlat* bouton)
+{
+    if (id_ != id || bouton == nullptr)
+        return;
+    bouton_ = bouton;
+    montrer_armee(*bouton);
+}
+
+void SuppressionArmee::montrer_armee(BoutonPlat& bouton)
+{
+    bouton.setText(QString::fromStdString(t("liste.supprimer_confirmer")));
+    bouton.definir_couleur(couleurs::ROUGE);
 }
 
 void SuppressionArmee::annuler()
