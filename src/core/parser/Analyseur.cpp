@@ -400,4 +400,15 @@ std::optional<Instant> rattraper_le_passe(std::optional<Instant> due_at, std::st
     return *due_at + pas_entiers * pas;
 }
 
+std::optional<chr::minutes> lire_horaire(std::string_view texte)
+{
+    std::string copie;
+    const std::string_view t = utf8::sans_espaces_autour(en_utf8_valide(texte, copie));
+    const auto h = chercher_horaire(Motifs::instance(), t, false, true);
+    // The clock time must be the whole text: "2pm", not "call at 2pm".
+    if (!h || h->texte.debut() != 0 || h->texte.fin() != t.size() || h->heure > 23 || h->minute > 59)
+        return std::nullopt;
+    return chr::hours{h->heure} + chr::minutes{h->minute};
+}
+
 } // namespace zeltra

@@ -39,4 +39,9 @@ inline bool contient_indice_temporel(const char* texte)
 std::optional<Instant> rattraper_le_passe(std::optional<Instant> due_at, std::string_view phrase,
                                           Instant now = maintenant_utc());
 
+// A text that is one clock time and nothing else, in any of the forms the
+// sentences use ("14h30", "2pm", "at 9:15", "half past 10", "midi"), as the
+// time of day from midnight. Absent for anything else, or out of range.
+std::optional<std::chrono::minutes> lire_horaire(std::string_view texte);
+
 } // namespace zeltra

@@ -1,10 +1,12 @@
 #include "ui/temps/LireHeure.h"
 
+#include "core/parser/Analyseur.h"
 #include "core/record/HeureLocale.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zeltra
@@ -46,9 +48,8 @@ std::optional<int> entier(std::string_view s)
     return negatif ? -valeur : valeur;
 }
 
-} // namespace
-
-std::optional<Instant> lire_heure(std::string_view texte, Instant maintenant)
+// "14:30", "14h30", "1430", "14": the spellings of a clock time typed alone.
+std::optional<std::pair<int, int>> heure_tapee(std::string_view texte)
 {
     std::string s(sans_blancs(texte));
     for (auto& c : s) {
@@ -74,10 +75,26 @@ std::optional<Instant> lire_heure(std::string_view texte, Instant maintenant)
         minute = entier(parties[1]);
     if (!heure || !minute || *heure < 0 || *heure > 23 || *minute < 0 || *minute > 59)
         return std::nullopt;
+    return std::pair{*heure, *minute};
+}
+
+} // namespace
+
+std::optional<Instant> lire_heure(std::string_view texte, Instant maintenant)
+{
+    auto lue = heure_tapee(texte);
+    // What the entry's sentences accept as a time ("2pm", "half past 3") is
+    // accepted here too, read by the same parser.
+    if (!lue) {
+        if (const auto horaire = lire_horaire(texte))
+            lue = std::pair{static_cast<int>(horaire->count() / 60), static_cast<int>(horaire->count() % 60)};
+    }
+    if (!lue)
+        return std::nullopt;
 
     auto local = en_heure_locale(maintenant);
-    local.heure = *heure;
-    local.minute = *minute;
+    local.heure = lue->first;
+    local.minute = lue->second;
     local.seconde = 0;
     auto moment = depuis_heure_locale(local);
     if (moment <= maintenant) {
