@@ -185,8 +185,16 @@ TEST_F(NoteTest, EditModeRewritesTheSentenceAndSavesThroughOnModifier)
 {
     const auto a_9h05 = depuis_heure_locale({2030, 5, 14, 9, 5, 0});
     const auto r = rappel("loc_1", "call the bank", "scheduled", a_9h05);
+    // The time as each language writes it in a sentence.
+    for (const auto& [langue, attendu] :
+         {std::pair{"fr", "call the bank à 09h05"}, std::pair{"en", "call the bank at 09:05"},
+          std::pair{"es", "call the bank a las 09:05"}}) {
+        definir_langue(langue);
+        note->demarrer_modification(r);
+        EXPECT_EQ(champ->toPlainText(), QString::fromUtf8(attendu)) << langue;
+    }
+    definir_langue("en");
     note->demarrer_modification(r);
-    EXPECT_EQ(champ->toPlainText(), q("call the bank " + t("memo.a_heure", {{"heure", "09h05"}})));
     EXPECT_EQ(texte_du("btn_valider"), q(t("modif.enregistrer")));
     EXPECT_TRUE(note.element("lbl_edition")->isVisibleTo(note.note.get()));
     EXPECT_TRUE(note.element("btn_annuler_edition")->isVisibleTo(note.note.get()));

@@ -1,15 +1,12 @@
 #include "ui/note/SectionSaisie.h"
 
-#include "core/record/HeureLocale.h"
 #include "i18n/Traduction.h"
 #include "ui/focus/Focus.h"
+#include "ui/temps/QuandLisible.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-
-#include <array>
-#include <cstdio>
 
 namespace zeltra
 {
@@ -19,15 +16,6 @@ namespace
 QString tr_(const char* cle)
 {
     return QString::fromStdString(t(cle));
-}
-
-// "15h30": the due time as the user would say it in the sentence.
-std::string heure_phrase(Instant moment)
-{
-    const auto l = en_heure_locale(moment);
-    std::array<char, 16> tampon{};
-    std::snprintf(tampon.data(), tampon.size(), "%02dh%02d", l.heure, l.minute);
-    return tampon.data();
 }
 
 } // namespace
@@ -126,7 +114,7 @@ void SectionSaisie::demarrer_modification(const Rappel& rappel)
     champ_->placeholder(false);
     std::string depart = rappel.body;
     if (const auto echeance = rappel.echeance())
-        depart += " " + t("memo.a_heure", {{"heure", heure_phrase(*echeance)}});
+        depart += " " + t("memo.a_heure", {{"heure", heure_dans_phrase(*echeance)}});
     champ_->remplacer(QString::fromStdString(depart));
     btn_valider_->setText(tr_("modif.enregistrer"));
     lbl_edition_->show();

@@ -33,6 +33,13 @@ std::string heure_minute(Instant moment)
     return deux_chiffres(l.heure, l.minute);
 }
 
+std::string heure_dans_phrase(Instant moment)
+{
+    const auto l = en_heure_locale(moment);
+    const auto hm = deux_chiffres(l.heure, l.minute);
+    return t("memo.forme_heure", {{"heure", hm.substr(0, 2)}, {"minute", hm.substr(3, 2)}});
+}
+
 std::string quand_lisible(const std::optional<Instant>& moment, const std::optional<Instant>& maintenant)
 {
     if (!moment)

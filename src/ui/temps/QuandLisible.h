@@ -17,4 +17,8 @@ std::string quand_lisible(const std::optional<Instant>& moment,
 // The local time of an instant as "%H:%M" ("09:05").
 std::string heure_minute(Instant moment);
 
+// The local time of an instant as a sentence of the current language writes
+// it ("15h30" in French, "15:30" in English), for the parser to read back.
+std::string heure_dans_phrase(Instant moment);
+
 } // namespace zeltra
