@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -413,4 +414,47 @@ TEST_F(ControlesTest, ADeleteArmedRightAfterAnEditIsConfirmedThoughTheListIsRebu
     note.cliquer(maintenant);
     EXPECT_TRUE(attendre_que([&] { return note.journal_contient("supprimé " + lait); })) << note.journal();
     EXPECT_TRUE(note.ligne_de("buy oat milk").empty());
+}
+
+TEST_F(ControlesTest, TheTimeWindowKeepsItsSizeWhenItsErrorShowsAndTakesTheEntrysClockTimesInEveryLanguage)
+{
+    for (const char* langue : {"fr", "en", "es"}) {
+        SCOPED_TRACE(langue);
+        zeltra::test::NoteReelle dans; // one program per language
+        const auto config = dans.dossier / "home/.config/zeltra-memo/config.json";
+        fs::create_directories(config.parent_path());
+        std::ofstream(config) << nlohmann::ordered_json{{"langue", langue}}.dump();
+        ASSERT_EQ(dans.zm("note 'take the pills' --dans 1s").second, 0);
+        dans.demarrer();
+        const auto id = dans.id_de("take the pills");
+        dans.cliquer("reporter", id);
+        std::vector<Controle> choix;
+        ASSERT_TRUE(attendre_que([&] { return (choix = dans.actions()).size() == 5; }));
+        dans.cliquer(choix.at(4));
+        ASSERT_TRUE(dans.attendre("champ_heure"));
+        std::this_thread::sleep_for(300ms); // the window manager maps and focuses it
+        // Searched by its title's first ASCII letters: xdotool matches bytes.
+        auto titre = dans.texte("fenetre_heure");
+        titre.erase(std::find_if(titre.begin(), titre.end(), [](char c) { return (c & 0x80) != 0; }), titre.end());
+        const auto fenetres = dans.fenetres(titre + ".*");
+        ASSERT_EQ(fenetres.size(), 1u) << titre;
+        const Controle avant = zeltra::test::geometrie_x(fenetres[0]);
+        dans.capture(std::string("fenetre-heure-") + langue);
+
+        // The error wraps inside the window as it was: nothing moves under the pointer.
+        shell("xdotool key ctrl+a type 25");
+        shell("xdotool key Return");
+        ASSERT_TRUE(attendre_que([&] { return !dans.texte("erreur_heure").empty(); }));
+        std::this_thread::sleep_for(300ms);
+        dans.capture(std::string("fenetre-heure-erreur-") + langue);
+        const Controle apres = zeltra::test::geometrie_x(fenetres[0]);
+        EXPECT_EQ(std::tie(apres.largeur, apres.hauteur), std::tie(avant.largeur, avant.hauteur));
+
+        // A clock time as the entry takes it.
+        shell("xdotool key ctrl+a type 11pm");
+        shell("xdotool key Return");
+        EXPECT_TRUE(attendre_que([&] { return dans.journal_contient("reporté " + id + " jusqu'à"); }))
+            << dans.journal();
+        EXPECT_TRUE(dans.attendre("champ_heure", false));
+    }
 }

@@ -10,7 +10,7 @@
 #include "ui/temps/LireHeure.h"
 #include "ui/temps/QuandLisible.h"
 
-#include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -50,7 +50,7 @@ FenetreHeure::FenetreHeure(QWidget* note, std::string id, const PolicesNote& pol
     pile->setSpacing(0);
     pile->setSizeConstraint(QLayout::SetFixedSize);
     // Wide enough for the window manager to show the whole title beside its buttons.
-    QFont police_titre = QApplication::font();
+    QFont police_titre = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     police_titre.setBold(true);
     pile->addStrut(QFontMetrics(police_titre).horizontalAdvance(windowTitle()) + MARGE_TITRE_PX);
 
@@ -70,7 +70,7 @@ FenetreHeure::FenetreHeure(QWidget* note, std::string id, const PolicesNote& pol
     ligne_champ->addWidget(champ_, 0, Qt::AlignLeft);
     pile->addLayout(ligne_champ);
 
-    erreur_ = etiquette(this, QString(), polices.petite, couleurs::ROUGE, {16, 0, 16, 0});
+    erreur_ = etiquette(this, QString(), polices.petite, couleurs::ROUGE, {16, 0, 16, 0}, 1);
     erreur_->setObjectName("erreur_heure");
     pile->addWidget(erreur_);
 
@@ -88,6 +88,12 @@ FenetreHeure::FenetreHeure(QWidget* note, std::string id, const PolicesNote& pol
     boutons->addSpacing(8);
     boutons->addWidget(ok, 0, Qt::AlignVCenter);
     pile->addLayout(boutons);
+
+    // The error line as wide as the rest and as tall as its text wrapped there.
+    const int largeur = pile->sizeHint().width();
+    erreur_->setText(tr_("report.heure_invalide"));
+    erreur_->setFixedSize(largeur, erreur_->heightForWidth(largeur));
+    erreur_->clear();
 
     QObject::connect(champ_, &QLineEdit::returnPressed, this, [this] { garde([this] { valider(); }); });
     QPointer<QLineEdit> champ = champ_;

@@ -16,13 +16,15 @@ namespace zeltra
 
 // The small window that snoozes one reminder to a clock time. Stays above the
 // note, is not resizable, and closes itself on a valid time, Cancel or Escape;
-// an invalid time shows an error and keeps it open.
+// an invalid time shows an error and keeps it open, at the same size: the
+// error's room is kept from the start, its text wrapping within the width.
 class FenetreHeure : public QDialog
 {
 public:
     static constexpr int DELAI_FOCUS_MS = 50;
-    // Room a title bar takes beside the title: icon, close button, padding.
-    static constexpr int MARGE_TITRE_PX = 96;
+    // Room a title bar takes beside the title: its icon, the buttons a window
+    // manager may show (openbox shows three), paddings and borders.
+    static constexpr int MARGE_TITRE_PX = 150;
 
     FenetreHeure(QWidget* note, std::string id, const PolicesNote& polices,
                  std::function<void(const std::string& id, Instant moment)> reporter_a);
