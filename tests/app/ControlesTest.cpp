@@ -6,6 +6,12 @@
 #include "support/Enfant.h"
 #include "support/LectureFichier.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -457,4 +463,26 @@ TEST_F(ControlesTest, TheTimeWindowKeepsItsSizeWhenItsErrorShowsAndTakesTheEntry
             << dans.journal();
         EXPECT_TRUE(dans.attendre("champ_heure", false));
     }
+}
+
+TEST_F(ControlesTest, TheSnoozeMenuIsFramedOverTheNotesPaper)
+{
+    ASSERT_EQ(note.zm("note 'take the pills' --dans 1s").second, 0);
+    note.demarrer();
+    note.cliquer("reporter", note.id_de("take the pills"));
+    ASSERT_EQ(menu(5).size(), 5u);
+    std::optional<Controle> cadre;
+    ASSERT_TRUE(attendre_que([&] { return (cadre = note.controle("menu_report")).has_value(); }));
+    std::this_thread::sleep_for(300ms); // drawn
+    note.capture("menu-report-cadre");  // which also opens the test's own display connection
+    const QImage ecran = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    ASSERT_FALSE(ecran.isNull());
+    // Each edge's middle pixel is the frame's soft ink, not the menu's paper.
+    const QPoint bords[] = {{cadre->x, cadre->centre_y()},
+                            {cadre->x + cadre->largeur - 1, cadre->centre_y()},
+                            {cadre->centre_x(), cadre->y},
+                            {cadre->centre_x(), cadre->y + cadre->hauteur - 1}};
+    for (const QPoint& p : bords)
+        EXPECT_EQ(ecran.pixel(p) & 0xFFFFFF, 0x6B5A1Eu) << p.x() << "," << p.y();
+    shell("xdotool key Escape");
 }

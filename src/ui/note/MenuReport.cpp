@@ -19,7 +19,9 @@ MenuReport::MenuReport(QWidget* parent, const QFont& police, std::function<void(
     setAttribute(Qt::WA_DeleteOnClose);
     setTearOffEnabled(false);
     setFont(police);
-    setStyleSheet(QStringLiteral("QMenu { background: #FFE97A; color: #2B2418; border: none; padding: 2px 0; }"
+    // A border in soft ink: over the note's own paper, a menu without one has no edge.
+    setStyleSheet(QStringLiteral("QMenu { background: #FFE97A; color: #2B2418; border: 1px solid #6B5A1E; "
+                                 "padding: 2px 0; }"
                                  "QMenu::item { padding: 3px 14px; background: transparent; }"
                                  "QMenu::item:selected { background: #F7DC5C; color: #2B2418; }"
                                  "QMenu::separator { height: 1px; background: #EAD766; margin: 3px 8px; }"));

@@ -8,8 +8,9 @@ namespace zeltra
 {
 
 // The snooze choices of a ringing card: four durations, then "at a set
-// time". Opens at the pointer and deletes itself once closed, so a choice
-// runs later, on the parent, once the menu's own click is over.
+// time", framed by a one-pixel line in soft ink. Opens at the pointer and
+// deletes itself once closed, so a choice runs later, on the parent, once the
+// menu's own click is over.
 class MenuReport : public QMenu
 {
 public:
