@@ -56,19 +56,19 @@ std::vector<std::string> plateformes(int argc, char** argv)
 
 } // namespace
 
-std::optional<std::string> affichage_injoignable(int argc, char** argv)
+std::optional<EcranInjoignable> affichage_injoignable(int argc, char** argv)
 {
     for (const auto& nom : plateformes(argc, argv))
         if (nom != "xcb")
             return std::nullopt;
     const std::string ecran = option_qt(argc, argv, "display").value_or(variable("DISPLAY"));
     if (ecran.empty())
-        return "aucun affichage (DISPLAY n'est pas défini)";
+        return EcranInjoignable{};
     xcb_connection_t* connexion = xcb_connect(ecran.c_str(), nullptr);
     const bool echec = xcb_connection_has_error(connexion) != 0;
     xcb_disconnect(connexion);
     if (echec)
-        return "l'affichage X11 « " + ecran + " » est injoignable";
+        return EcranInjoignable{ecran};
     return std::nullopt;
 }
 

@@ -5,7 +5,7 @@
 namespace zeltra
 {
 
-std::optional<std::string> affichage_injoignable(int, char**)
+std::optional<EcranInjoignable> affichage_injoignable(int, char**)
 {
     return std::nullopt;
 }

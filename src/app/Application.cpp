@@ -159,7 +159,7 @@ int Application::run(int argc, char** argv)
     graphique_ = std::make_unique<PlateformeGraphique>(argc, argv);
     graphique_->journaliser();
     if (const auto raison = affichage_injoignable(graphique_->argc(), graphique_->argv())) {
-        journal().error("pas d'affichage : {}", *raison);
+        journal().error("pas d'affichage : {}", raison->journal());
         // The lock goes with the application, as the exception leaves it.
         throw AffichageInjoignable(*raison);
     }

@@ -31,7 +31,8 @@ int main(int argc, char** argv)
         zeltra::signaler_base_illisible(std::cerr, e);
         return 4;
     } catch (const zeltra::AffichageInjoignable& e) {
-        std::cerr << zeltra::t("cli.err.affichage", {{"app", zeltra::PRODUCT_NAME}, {"raison", e.what()}}) << '\n';
+        std::cerr << zeltra::t("cli.err.affichage", {{"app", zeltra::PRODUCT_NAME}, {"raison", e.raison().texte()}})
+                  << '\n';
         return 1;
     }
 }

@@ -238,11 +238,14 @@ namespace
 {
 
 // Start at login may come before the display: the note says so on one line,
-// logs it and leaves no lock behind, whether run by `run` or bare.
+// in the user's language, logs it and leaves no lock behind, whether run by
+// `run` or bare.
 struct SansAffichage {
     const char* nom;
     const char* arguments;
     const char* ecran; // DISPLAY, unset when null
+    const char* locale;
+    const char* message;
 };
 
 void PrintTo(const SansAffichage& cas, std::ostream* flux)
@@ -265,26 +268,28 @@ TEST_P(BureauSansAffichage, SaysSoOnOneLineAndEndsWithStatusOne)
     // Qt's default choice, as at login: no platform forced, no Wayland hint.
     std::string environnement = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE ";
     environnement += cas.ecran != nullptr ? std::string{"DISPLAY="} + cas.ecran : std::string{"-u DISPLAY"};
+    environnement += std::string{" LC_ALL="} + cas.locale;
     // Standard error alone, the output going nowhere.
     const auto [erreurs, statut] =
         shell("(" + environnement + " '" + executable() + "' " + cas.arguments + " 2>&1 >/dev/null)");
     EXPECT_EQ(statut, 1) << erreurs;
-    EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
-    EXPECT_TRUE(erreurs.starts_with("Zeltra Memo ne peut pas s'ouvrir : ")) << erreurs;
-    if (cas.ecran != nullptr) {
-        EXPECT_NE(erreurs.find(cas.ecran), std::string::npos) << erreurs;
-    }
+    EXPECT_EQ(erreurs, std::string{cas.message} + "\n");
     EXPECT_TRUE(journal_contient("ERROR pinola: pas d'affichage : ")) << journal();
     EXPECT_FALSE(journal_contient("INFO pinola: prêt")) << journal();
     EXPECT_FALSE(fs::exists(etat() / "pinola.pid"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, BureauSansAffichage,
-                         ::testing::Values(SansAffichage{"RunWithoutDisplay", "run", nullptr},
-                                           SansAffichage{"BareWithoutDisplay", "", nullptr},
-                                           SansAffichage{"RunWithAnAbsentDisplay", "run", ":31999"},
-                                           SansAffichage{"BareWithAnAbsentDisplay", "", ":31999"}),
-                         [](const auto& info) { return std::string{info.param.nom}; });
+INSTANTIATE_TEST_SUITE_P(
+    Cas, BureauSansAffichage,
+    ::testing::Values(SansAffichage{"RunWithoutDisplay", "run", nullptr, "fr_FR.UTF-8",
+                                    "Zeltra Memo ne peut pas s'ouvrir : aucun affichage (DISPLAY n'est pas défini)."},
+                      SansAffichage{"BareWithoutDisplay", "", nullptr, "en_GB.UTF-8",
+                                    "Zeltra Memo cannot open: no display (DISPLAY is not set)."},
+                      SansAffichage{"RunWithAnAbsentDisplay", "run", ":31999", "es_ES.UTF-8",
+                                    "Zeltra Memo no se puede abrir: no se puede acceder a la pantalla X11 «:31999»."},
+                      SansAffichage{"BareWithAnAbsentDisplay", "", ":31999", "fr_FR.UTF-8",
+                                    "Zeltra Memo ne peut pas s'ouvrir : l'affichage X11 « :31999 » est injoignable."}),
+    [](const auto& info) { return std::string{info.param.nom}; });
 
 TEST_F(BureauTest, APlatformWithoutDisplayStillStarts)
 {

@@ -77,6 +77,8 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"cli.chemin.journal", {}},
     {"cli.demande", {}},
     {"cli.err.affichage", {"app", "raison"}},
+    {"cli.err.ecran_injoignable", {"ecran"}},
+    {"cli.err.sans_affichage", {}},
     {"cli.err.bureau", {"chemin", "raison"}},
     {"cli.err.delai", {"texte"}},
     {"cli.err.export", {"chemin", "raison"}},
