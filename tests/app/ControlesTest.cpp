@@ -486,3 +486,27 @@ TEST_F(ControlesTest, TheSnoozeMenuIsFramedOverTheNotesPaper)
         EXPECT_EQ(ecran.pixel(p) & 0xFFFFFF, 0x6B5A1Eu) << p.x() << "," << p.y();
     shell("xdotool key Escape");
 }
+
+TEST_F(ControlesTest, AReminderAddedAmongTwoHundredComesIntoView)
+{
+    const auto document = note.dossier / "rappels.json";
+    {
+        std::ofstream flux(document);
+        flux << R"({"format": 1, "rappels": [)";
+        for (int i = 0; i < 200; ++i)
+            flux << (i == 0 ? "" : ", ") << R"({"kind": "memo", "body": "errand )" << i << "\"}";
+        flux << "]}";
+    }
+    ASSERT_EQ(note.zm("import '" + document.string() + "'").second, 0);
+    note.demarrer();
+    ASSERT_TRUE(note.attendre("note")) << note.journal();
+
+    note.cliquer("saisie");
+    shell("xdotool type --delay 15 'buy a new lamp'");
+    shell("xdotool key Return");
+    ASSERT_TRUE(attendre_que([&] { return !note.ligne_de("buy a new lamp").empty(); })) << note.journal();
+    const auto lampe = note.id_de("buy a new lamp");
+    EXPECT_TRUE(attendre_que([&] { return note.controle("corps", lampe).has_value(); }))
+        << "the new reminder is out of view";
+    note.capture("nouveau-parmi-200");
+}

@@ -814,3 +814,47 @@ TEST_F(NoteTest, TheScrollbarTellsTheWholeLengthOfALongListFromTheStart)
     EXPECT_NEAR(au_depart, a_la_fin, a_la_fin / 10) << "estimated " << au_depart << ", built " << a_la_fin;
     note->hide();
 }
+
+TEST_F(NoteTest, AReminderJustAddedAmongTwoHundredIsScrolledIntoView)
+{
+    note->resize(330, 470);
+    note->show();
+    auto* defilement = note.element<ListeNote>("defilement");
+    auto* barre = defilement->verticalScrollBar();
+    std::vector<Rappel> notes;
+    for (int i = 0; i < 200; ++i)
+        notes.push_back(note_sans_heure("n" + std::to_string(i), "note " + std::to_string(i)));
+    note->afficher({}, {}, notes);
+    attendre(0);
+    ASSERT_EQ(barre->value(), 0);
+    const auto en_vue = [&](const std::string& id) {
+        for (QWidget* ligne : note.dans_liste("note")) {
+            const QRect place(ligne->mapTo(defilement->viewport(), QPoint(0, 0)), ligne->size());
+            if (ligne->property("rappel").toString() == q(id))
+                return defilement->viewport()->rect().contains(place);
+        }
+        return false;
+    };
+
+    // The last of the list, far below the view, and one in the middle.
+    for (const auto& [id, rang] : {std::pair{"nouvelle", std::size_t{200}}, std::pair{"milieu", std::size_t{90}}}) {
+        SCOPED_TRACE(id);
+        notes.insert(notes.begin() + static_cast<std::ptrdiff_t>(rang), note_sans_heure(id, "just added"));
+        note->afficher({}, {}, notes);
+        attendre(0);
+        EXPECT_TRUE(en_vue(id));
+    }
+
+    // Several at once (a synchronisation) leave the view where it was; so does a repaint.
+    const int position = barre->value();
+    notes.push_back(note_sans_heure("a", "first of two"));
+    notes.push_back(note_sans_heure("b", "second of two"));
+    note->afficher({}, {}, notes);
+    attendre(0);
+    EXPECT_EQ(barre->value(), position);
+    notes.front().body = "changed";
+    note->afficher({}, {}, notes);
+    attendre(0);
+    EXPECT_EQ(barre->value(), position);
+    note->hide();
+}

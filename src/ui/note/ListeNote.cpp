@@ -75,10 +75,29 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
             elements_.push_back({.genre = Genre::note, .rappel = r});
     }
 
-    if (widget() != nullptr) {
+    // The one reminder new to the list, if only one is: the user just added it.
+    std::vector<std::size_t> nouveaux;
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const auto& e = elements_[i];
+        if (!e.rappel)
+            continue;
+        ids.insert(e.rappel->id);
+        // A ringing one is brought into view by the alert.
+        if (ids_peints_ && e.genre != Genre::carte && !ids_peints_->contains(e.rappel->id))
+            nouveaux.push_back(i);
+    }
+    const auto nouveau = nouveaux.size() == 1 ? std::optional<std::size_t>(nouveaux.front()) : std::nullopt;
+    ids_peints_ = std::move(ids);
+
+    // Only a change under the pointer can put another control under it.
+    if (widget() != nullptr && viewport()->isVisible() &&
+        viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()))) {
         avant_change_ = bouton_sous_pointeur();
         lieu_change_ = QCursor::pos();
         change_.start();
+    } else {
+        change_.invalidate();
     }
 
     // Built apart and swapped in whole: the old rows are deleted later, since
@@ -111,7 +130,9 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     // Enough rows to show the view where it was, and at least one batch.
     const int position = verticalScrollBar()->value();
     construire(LOT);
-    while (en_attente() > 0 && liste_->sizeHint().height() - hauteur_en_attente_ < position + 2 * viewport()->height())
+    while (en_attente() > 0 &&
+           (liste_->sizeHint().height() - hauteur_en_attente_ < position + 2 * viewport()->height() ||
+            (nouveau && construits_ <= *nouveau)))
         construire(LOT);
 
     QWidget* ancienne = takeWidget();
@@ -122,6 +143,15 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     }
     pile_->activate();
     verticalScrollBar()->setValue(position);
+    if (nouveau) {
+        const QString id = QString::fromStdString(elements_[*nouveau].rappel->id);
+        for (QWidget* rangee : liste_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (rangee->property("rappel").toString() == id) {
+                ensureWidgetVisible(rangee, 0, 8);
+                break;
+            }
+        }
+    }
     suite();
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,8 @@ public:
     ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe actions);
 
     // Rebuilds the list, keeping the view where it was; text wraps for a note
-    // `largeur_fenetre` pixels wide.
+    // `largeur_fenetre` pixels wide. A reminder that was not in the list
+    // before, alone, is scrolled into view: the one just added.
     void peindre(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
                  const std::vector<Rappel>& notes, int largeur_fenetre);
     // Scrolls by steps of a tenth of the visible height (negative: up). A list
@@ -81,6 +83,8 @@ private:
     int hauteur_estimee(const Element& e) const;
     void ajuster_reserve();
 
+    // The reminders of the last list painted; none before the first.
+    std::optional<std::set<std::string>> ids_peints_;
     // The last change of the list: when, where the pointer stood, and the button it was over.
     QElapsedTimer change_;
     QPoint lieu_change_;
