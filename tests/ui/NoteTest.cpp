@@ -12,6 +12,7 @@
 #include "ui/note/LigneStatut.h"
 #include "ui/note/ListeNote.h"
 #include "ui/note/Palette.h"
+#include "ui/note/Placement.h"
 #include "ui/support/ApplicationQt.h"
 #include "ui/support/NoteDeTest.h"
 #include "ui/temps/LireHeure.h"
@@ -27,7 +28,9 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -856,5 +859,27 @@ TEST_F(NoteTest, AReminderJustAddedAmongTwoHundredIsScrolledIntoView)
     note->afficher({}, {}, notes);
     attendre(0);
     EXPECT_EQ(barre->value(), position);
+    note->hide();
+}
+
+TEST_F(NoteTest, TheEntrysQuestionAndPromptReadWholeAtTheSmallestSizeInEveryLanguage)
+{
+    note->resize(MIN_W, MIN_H);
+    note->show();
+    for (const char* langue : {"fr", "en", "es"}) {
+        SCOPED_TRACE(langue);
+        definir_langue(langue);
+        note->retraduire();
+        attendre(0);
+        ASSERT_TRUE(champ->vide());
+        // The entry is two lines high: the prompt must wrap into no more.
+        int lignes = 0;
+        for (QTextBlock bloc = champ->document()->firstBlock(); bloc.isValid(); bloc = bloc.next())
+            lignes += bloc.layout()->lineCount();
+        EXPECT_LE(lignes, 2) << champ->toPlainText().toStdString();
+        // The one-line question above it stays within the paper.
+        const auto* question = note.element<QLabel>("lbl_question");
+        EXPECT_LE(question->sizeHint().width(), question->width()) << question->text().toStdString();
+    }
     note->hide();
 }
