@@ -14,11 +14,13 @@
 #include "ui/note/Palette.h"
 #include "ui/note/Placement.h"
 #include "ui/support/ApplicationQt.h"
+#include "ui/support/Contraste.h"
 #include "ui/support/NoteDeTest.h"
 #include "ui/temps/LireHeure.h"
 #include "ui/temps/QuandLisible.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -36,6 +38,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 using namespace zeltra;
 using namespace zeltra::couleurs;
@@ -815,6 +818,125 @@ TEST_F(NoteTest, TheScrollbarTellsTheWholeLengthOfALongListFromTheStart)
     attendre(50); // the last rows shown and laid out
     const int a_la_fin = barre->maximum();
     EXPECT_NEAR(au_depart, a_la_fin, a_la_fin / 10) << "estimated " << au_depart << ", built " << a_la_fin;
+    note->hide();
+}
+
+TEST_F(NoteTest, EveryControlTheFocusRingAndTheThumbReachThreeToOneAtRestAndUnderThePointer)
+{
+    using test::contraste;
+    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)},
+                   {rappel("s1", "dentist", "scheduled", maintenant_utc() + 3h)}, {note_sans_heure("n1", "milk")});
+    note->demarrer_modification(note_sans_heure("n1", "milk")); // the cancel-edit button shows
+    FenetreHeure heure(note.note.get(), "r1", note->polices(), {});
+    // Buttons without a meta-object of their own: found among the labels.
+    const auto boutons = [&] {
+        std::vector<const BoutonPlat*> tous;
+        for (const QObject* fenetre : {static_cast<QObject*>(note.note.get()), static_cast<QObject*>(&heure)})
+            for (const QLabel* l : fenetre->findChildren<QLabel*>())
+                if (const auto* b = dynamic_cast<const BoutonPlat*>(l))
+                    tous.push_back(b);
+        return tous;
+    };
+    std::set<QString> vus;
+    const auto verifier = [&](const char* etat) {
+        for (const BoutonPlat* b : boutons()) {
+            SCOPED_TRACE(std::string(etat) + " " + b->objectName().toStdString());
+            vus.insert(b->objectName());
+            EXPECT_GE(contraste(b->couleur(), b->fond()), 3.0) << "at rest";
+            EXPECT_GE(contraste(b->couleur(), PAPIER_HAUT), 3.0) << "under the pointer";
+            EXPECT_GE(contraste(ANNEAU_FOCUS, b->fond()), 3.0) << "focus ring at rest";
+            EXPECT_GE(contraste(ANNEAU_FOCUS, PAPIER_HAUT), 3.0) << "focus ring under the pointer";
+        }
+    };
+    verifier("rest");
+    // The other inks: the armed bin, the microphone while listening.
+    cliquer(note.dans_liste("poubelle").at(0));
+    note->ecoute(true);
+    verifier("armed and listening");
+    EXPECT_EQ(vus, (std::set<QString>{"btn_valider", "btn_annuler_edition", "termine", "reporter", "crayon", "poubelle",
+                                      "micro", "parametres", "masquer", "annuler_heure", "ok_heure"}));
+
+    const auto* poignee = note.element<QLabel>("poignee");
+    const struct {
+        const char* quoi;
+        QRgb encre;
+        QRgb fond;
+    } autres[] = {
+        {"thumb on its track", POUCE, PAPIER},
+        {"thumb under the pointer", POUCE_SURVOL, PAPIER},
+        {"resize grip", poignee->palette().color(QPalette::WindowText).rgb(),
+         poignee->palette().color(QPalette::Window).rgb()},
+    };
+    for (const auto& a : autres)
+        EXPECT_GE(contraste(a.encre, a.fond), 3.0) << a.quoi;
+}
+
+TEST_F(NoteTest, TabGoesDownTheNoteAndRoundReturnAndSpacePressAndARepaintKeepsThePlace)
+{
+    const auto r1 = rappel("r1", "pills", "active", maintenant_utc() - 2min);
+    const auto r2 = rappel("r2", "call Ann", "active", maintenant_utc() - 1min);
+    const auto s1 = rappel("s1", "dentist", "scheduled", maintenant_utc() + 3h);
+    note->afficher({r1, r2}, {s1}, {});
+    note->show();
+    note->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(note.note.get()));
+    champ->setFocus();
+    const auto ou = [] {
+        const QWidget* f = QApplication::focusWidget();
+        if (f == nullptr)
+            return std::string("nowhere");
+        std::string place = f->objectName().toStdString();
+        for (const QWidget* p = f; p != nullptr; p = p->parentWidget())
+            if (p->property("rappel").isValid())
+                return place + " " + p->property("rappel").toString().toStdString();
+        return place;
+    };
+    const auto tab = [](Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, m);
+    };
+
+    std::vector<std::string> vus;
+    for (int i = 0; i < 15; ++i) {
+        vus.push_back(ou());
+        tab();
+    }
+    EXPECT_EQ(vus, (std::vector<std::string>{"saisie", "btn_valider", "termine r1", "reporter r1", "crayon r1",
+                                             "poubelle r1", "termine r2", "reporter r2", "crayon r2", "poubelle r2",
+                                             "crayon s1", "poubelle s1", "micro", "parametres", "masquer"}));
+    EXPECT_EQ(ou(), "saisie") << "round from the last control to the first";
+    EXPECT_EQ(champ->toPlainText(), "") << "no tab typed into the entry";
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(ou(), "masquer");
+    tab(Qt::ShiftModifier);
+    EXPECT_EQ(ou(), "parametres");
+
+    // Done on the first card: the list repaints without it, the keyboard
+    // stays at that place, on the next card's Done.
+    const auto apres_repeinte = [] { attendre(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 2); };
+    apres_repeinte(); // a press right after a repaint is taken for a stray one
+    note.dans_liste("termine").at(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(note.appels, (Appels{"on_compris r1"}));
+    note->afficher({r2}, {s1}, {});
+    EXPECT_EQ(ou(), "termine r2");
+    // The same control of the same reminder when it is still there.
+    tab();
+    note->afficher({r2}, {s1}, {note_sans_heure("n1", "milk")});
+    EXPECT_EQ(ou(), "reporter r2");
+
+    // Space opens the snooze menu under its button, its first choice ready.
+    apres_repeinte();
+    QWidget* reporter = QApplication::focusWidget();
+    QTest::keyClick(reporter, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->activeAction(), menu->actions().value(0));
+    EXPECT_EQ(menu->pos(), reporter->mapToGlobal(QPoint(0, reporter->height())));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(note.appels, (Appels{"on_compris r1", "on_reporter r2 300"}));
     note->hide();
 }
 

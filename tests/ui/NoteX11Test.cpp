@@ -5,8 +5,10 @@
 #include "ui/focus/Focus.h"
 #include "ui/focus/FocusX11.h"
 #include "ui/note/ChampSaisie.h"
+#include "ui/note/ListeNote.h"
 #include "ui/note/Palette.h"
 #include "ui/support/ApplicationQt.h"
+#include "ui/support/Contraste.h"
 #include "ui/support/NoteDeTest.h"
 
 #include <QImage>
@@ -14,11 +16,13 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace zeltra;
 using namespace zeltra::couleurs;
@@ -375,4 +379,78 @@ TEST_F(NoteX11, WithoutTheX11LibraryFocusStillComesFromTheToolkit)
     xdotool({"type", "--delay", "20", "ok"});
     EXPECT_EQ(note.element<ChampSaisie>("saisie")->toPlainText(), "ok");
     reinitialiser_xlib({"libX11.so.6", "libX11.so"});
+}
+
+TEST_F(NoteX11, PencilBinThumbAndFocusRingStandOutOnScreenAtRestAndUnderThePointer)
+{
+    using test::contraste;
+    test::NoteDeTest note;
+    std::vector<Rappel> a_venir;
+    for (int i = 0; i < 14; ++i)
+        a_venir.push_back(rappel("s" + std::to_string(i), "dentist " + std::to_string(i), "scheduled",
+                                 maintenant_utc() + std::chrono::hours{i + 1}));
+    note.positions.set("principal", 600, 120, 330, 470);
+    xdotool({"mousemove", "5", "790"});
+    note->startup();
+    note->afficher({}, a_venir, {});
+    // Read from the screen, where a style sheet or a font would show over the palette.
+    const auto ecran = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
+    // How many pixels of the widget's place reach 3:1 against `fond`.
+    const auto encre = [](const QImage& image, const QWidget* w, QRgb fond) {
+        const QRect place(w->mapToGlobal(QPoint(0, 0)), w->size());
+        int n = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y)
+            for (int x = place.left(); x <= place.right(); ++x)
+                n += contraste(image.pixel(x, y) | 0xFF000000, fond) >= 3.0 ? 1 : 0;
+        return n;
+    };
+    // Enough to make the glyph out, not a few dark pixels of a hairline.
+    constexpr int ASSEZ = 12;
+    const auto jusqu_a = [](const std::function<bool()>& condition) {
+        for (int i = 0; i < 60 && !condition(); ++i)
+            attendre(50);
+        return condition();
+    };
+    auto* crayon = note.dans_liste("crayon").at(0);
+    auto* poubelle = note.dans_liste("poubelle").at(0);
+    auto* barre = note.element<ListeNote>("defilement")->verticalScrollBar();
+    ASSERT_TRUE(jusqu_a([&] { return barre->isVisible(); }));
+    const QPoint pouce = barre->mapToGlobal(QPoint(barre->width() / 2, 6)); // the view at the top
+    attendre(300);
+    const QImage repos = ecran();
+    repos.save("contraste-x11.png");
+    EXPECT_GE(encre(repos, crayon, PAPIER), ASSEZ);
+    EXPECT_GE(encre(repos, poubelle, PAPIER), ASSEZ);
+    EXPECT_GE(contraste(repos.pixel(pouce) | 0xFF000000, PAPIER), 3.0) << "thumb";
+
+    for (const QWidget* w : {static_cast<QWidget*>(crayon), static_cast<QWidget*>(poubelle)}) {
+        SCOPED_TRACE(w->objectName().toStdString() + " under the pointer");
+        const QPoint c = w->mapToGlobal(w->rect().center());
+        xdotool({"mousemove", QString::number(c.x()), QString::number(c.y())});
+        // Hovered once its background turns; the glyph is read then.
+        EXPECT_TRUE(jusqu_a([&] { return proche(ecran().pixel(w->mapToGlobal(QPoint(1, 1))), PAPIER_HAUT, 2); }));
+        EXPECT_GE(encre(ecran(), w, PAPIER_HAUT), ASSEZ);
+    }
+    xdotool({"mousemove", QString::number(pouce.x()), QString::number(pouce.y())});
+    EXPECT_TRUE(jusqu_a([&] { return ecran().pixel(pouce) != repos.pixel(pouce); })) << "thumb under the pointer";
+    EXPECT_GE(contraste(ecran().pixel(pouce) | 0xFF000000, PAPIER), 3.0) << "thumb under the pointer";
+
+    // The keyboard into the entry, then Tab to the first bin: save, pencil, bin.
+    xdotool({"mousemove", "5", "790"});
+    auto* champ = note.element<ChampSaisie>("saisie");
+    const QPoint centre = champ->mapToGlobal(champ->rect().center());
+    xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
+    ASSERT_TRUE(jusqu_a([&] { return QApplication::focusWidget() == champ; }));
+    xdotool({"mousemove", "5", "790", "key", "Tab", "Tab", "Tab"});
+    ASSERT_TRUE(jusqu_a([&] { return QApplication::focusWidget() == poubelle; }));
+    attendre(100);
+    const QImage focus = ecran();
+    focus.save("anneau-focus-x11.png");
+    // The ring along every edge, against the paper beside it and the button's own background.
+    const QRect place(poubelle->mapToGlobal(QPoint(0, 0)), poubelle->size());
+    for (const QPoint bord : {QPoint(place.center().x(), place.top()), QPoint(place.center().x(), place.bottom()),
+                              QPoint(place.left(), place.center().y()), QPoint(place.right(), place.center().y())}) {
+        EXPECT_GE(contraste(focus.pixel(bord) | 0xFF000000, PAPIER), 3.0) << bord.x() << "," << bord.y();
+    }
+    EXPECT_GT(encre(focus, poubelle, PAPIER), encre(repos, poubelle, PAPIER) + 2 * place.width());
 }

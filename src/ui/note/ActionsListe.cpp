@@ -28,9 +28,11 @@ void ajouter_actions_ligne(QBoxLayout* rangee, QWidget* parent, const Rappel& ra
         },
         polices.petite, fond);
     crayon->setObjectName("crayon");
+    crayon->definir_aide("aide.modifier");
     // The bin's glyph is drawn with thin strokes: a size up keeps it as plain as the pencil.
     auto* poubelle = new BoutonPlat(parent, QString::fromUtf8("🗑"), couleurs::ENCRE_DOUCE, {}, polices.titre, fond);
     poubelle->setObjectName("poubelle");
+    poubelle->definir_aide("aide.supprimer");
     // Wide enough from the start for the armed label: arming must not slide
     // the bin under the pointer, nor the pencil under the bin.
     poubelle->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

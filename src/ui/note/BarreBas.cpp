@@ -16,12 +16,15 @@ BarreBas::BarreBas(QWidget* parent, const PolicesNote& polices, Commandes comman
     micro_ =
         new BoutonPlat(this, QString::fromUtf8("🎤"), couleurs::ENCRE_DOUCE, std::move(commandes.micro), polices.police);
     micro_->setObjectName("micro");
+    micro_->definir_aide("aide.micro");
     auto* parametres = new BoutonPlat(this, QString::fromUtf8("⚙"), couleurs::ENCRE_DOUCE,
                                       std::move(commandes.parametres), polices.police);
     parametres->setObjectName("parametres");
+    parametres->definir_aide("aide.parametres");
     auto* masquer = new BoutonPlat(this, QString::fromUtf8("—"), couleurs::ENCRE_DOUCE, std::move(commandes.masquer),
                                    polices.police);
     masquer->setObjectName("masquer");
+    masquer->definir_aide("aide.masquer");
     poignee_ = new QLabel(QString::fromUtf8("◢"), this);
     poignee_->setObjectName("poignee");
     poignee_->setFont(polices.police);

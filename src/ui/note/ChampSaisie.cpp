@@ -38,6 +38,8 @@ ChampSaisie::ChampSaisie(QWidget* parent, const QFont& police, Touches touches)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWordWrapMode(QTextOption::WordWrap);
+    // Tab goes on to the note's buttons; a reminder's sentence has no use for a tab.
+    setTabChangesFocus(true);
     document()->setDocumentMargin(0);
     setViewportMargins(MARGE_X, MARGE_Y, MARGE_X, MARGE_Y);
     couleurs::colorer(this, couleurs::PAPIER, couleurs::ENCRE);

@@ -10,7 +10,7 @@ namespace zeltra
 // The two-line entry. Holds the placeholder text itself (in a pale ink, with
 // a flag) rather than Qt's placeholder, so the note knows when what shows is
 // not the user's text. Return submits, Shift+Return breaks the line, Escape
-// and Control+A are its own.
+// and Control+A are its own, Tab and Shift+Tab move to the next control.
 class ChampSaisie : public QPlainTextEdit
 {
 public:

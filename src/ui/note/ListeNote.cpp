@@ -46,11 +46,15 @@ ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe a
     connect(barre, &QScrollBar::rangeChanged, this, [this] { suite(); });
     // Sees the presses on the rows' buttons before they do; a keyboard press is not one.
     qApp->installEventFilter(this);
+    // The thumb in the palette's own colours, which keep it apart from the paper.
     barre->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 8px; background: #FFE97A; margin: 0; border: none; }"
-                       "QScrollBar::handle:vertical { background: #EAD766; min-height: 20px; }"
+        QStringLiteral("QScrollBar:vertical { width: 8px; background: %1; margin: 0; border: none; }"
+                       "QScrollBar::handle:vertical { background: %2; min-height: 20px; }"
+                       "QScrollBar::handle:vertical:hover, QScrollBar::handle:vertical:pressed { background: %3; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(QColor::fromRgb(couleurs::PAPIER).name(), QColor::fromRgb(couleurs::POUCE).name(),
+                 QColor::fromRgb(couleurs::POUCE_SURVOL).name()));
 }
 
 void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,

@@ -20,6 +20,13 @@ inline constexpr QRgb ROUGE = 0xFFB3261E;       // ringing, urgent, armed delete
 inline constexpr QRgb BLEU = 0xFF5B8DEF;        // strip while listening; editing label
 inline constexpr QRgb PLACEHOLDER = 0xFFA89B6A;
 inline constexpr QRgb ECOUTE = 0xFF2F5FBF; // listening message
+// The scrollbar's thumb, at rest and under the pointer: darker than LIGNE,
+// which a thin line can be but a thumb on the paper cannot.
+inline constexpr QRgb POUCE = 0xFF8C7B2E;
+inline constexpr QRgb POUCE_SURVOL = ENCRE_DOUCE;
+// The ring around the control that has the keyboard.
+inline constexpr QRgb ANNEAU_FOCUS = ENCRE_DOUCE;
+inline constexpr int ANNEAU_FOCUS_PX = 2;
 
 // Background and text colour of a widget, through its palette (cheaper than
 // style sheets when a list of rows is rebuilt).

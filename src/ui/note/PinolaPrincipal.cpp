@@ -60,6 +60,16 @@ private:
     std::function<void(const QWheelEvent&)> molette_;
 };
 
+// The reminder a row's or card's control acts on.
+QString rappel_de(const QWidget* w)
+{
+    for (; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
+        if (const QVariant id = w->property("rappel"); id.isValid())
+            return id.toString();
+    }
+    return {};
+}
+
 } // namespace
 
 PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCallbacks callbacks, OptionsNote options)
@@ -70,6 +80,8 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
     setWindowTitle(QString::fromUtf8(PRODUCT_NAME));
     // Showing or raising the note never takes the keyboard from the application in use.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // Its glyph buttons tell what they do even while another program has the keyboard.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     mode_ = appliquer_sans_decoration(this, defaut_.mode_fenetre);
     couleurs::colorer(this, couleurs::OMBRE, couleurs::ENCRE);
     setMinimumSize(MIN_W, MIN_H);
@@ -267,7 +279,78 @@ void PinolaPrincipal::peindre()
     const bool urgent =
         std::any_of(sonnent_.begin(), sonnent_.end(), [](const Rappel& r) { return r.severity == "urgent"; });
     bande_->urgence(urgent);
+    // The rows are rebuilt: a keyboard user stays where they were in the list.
+    const auto place = place_focus();
     liste_->peindre(sonnent_, a_venir_, notes_, width());
+    if (place)
+        rendre_focus(*place);
+}
+
+std::vector<QWidget*> PinolaPrincipal::chaine_clavier(bool liste_seule) const
+{
+    // Qt's own chain follows the order of creation, which put the bottom bar
+    // first and rows built later anywhere; this one follows the note from
+    // the entry down. Within each part, children come in the order made,
+    // which is their order on screen.
+    std::vector<QWidget*> chaine;
+    std::vector<QWidget*> parties{liste_->widget()};
+    if (!liste_seule)
+        parties = {saisie_, liste_->widget(), bas_};
+    for (QWidget* partie : parties) {
+        if (partie == nullptr)
+            continue;
+        for (QWidget* w : partie->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+                chaine.push_back(w);
+        }
+    }
+    return chaine;
+}
+
+bool PinolaPrincipal::focusNextPrevChild(bool suivant)
+{
+    const auto chaine = chaine_clavier();
+    if (chaine.empty())
+        return QWidget::focusNextPrevChild(suivant);
+    const auto ou = std::find(chaine.begin(), chaine.end(), focusWidget());
+    std::size_t rang = suivant ? 0 : chaine.size() - 1;
+    if (ou != chaine.end())
+        rang = (static_cast<std::size_t>(ou - chaine.begin()) + (suivant ? 1 : chaine.size() - 1)) % chaine.size();
+    donner_clavier(chaine[rang], suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void PinolaPrincipal::donner_clavier(QWidget* controle, Qt::FocusReason raison)
+{
+    controle->setFocus(raison);
+    if (liste_->widget() != nullptr && liste_->widget()->isAncestorOf(controle))
+        liste_->ensureWidgetVisible(controle, 0, 8);
+}
+
+std::optional<PinolaPrincipal::PlaceFocus> PinolaPrincipal::place_focus() const
+{
+    QWidget* actuel = focusWidget();
+    if (actuel == nullptr || liste_->widget() == nullptr || !liste_->widget()->isAncestorOf(actuel))
+        return std::nullopt;
+    const auto chaine = chaine_clavier(true);
+    const auto ou = std::find(chaine.begin(), chaine.end(), actuel);
+    if (ou == chaine.end())
+        return std::nullopt;
+    return PlaceFocus{actuel->objectName(), rappel_de(actuel), static_cast<std::size_t>(ou - chaine.begin())};
+}
+
+void PinolaPrincipal::rendre_focus(const PlaceFocus& place)
+{
+    const auto chaine = chaine_clavier(true);
+    const auto meme = std::find_if(chaine.begin(), chaine.end(), [&](const QWidget* w) {
+        return w->objectName() == place.nom && rappel_de(w) == place.rappel;
+    });
+    if (meme != chaine.end())
+        donner_clavier(*meme, Qt::OtherFocusReason);
+    else if (!chaine.empty())
+        donner_clavier(chaine[std::min(place.rang, chaine.size() - 1)], Qt::OtherFocusReason);
+    else
+        saisie_->champ().setFocus(Qt::OtherFocusReason);
 }
 
 void PinolaPrincipal::confirmer(const std::string& message, int duree_ms)
@@ -333,6 +416,14 @@ void PinolaPrincipal::ouvrir_menu_report(const std::string& id)
                 cb_.on_reporter(id, secondes);
         },
         [this, id] { ouvrir_fenetre_heure(id); });
+    // Opened from the keyboard: under its button, first choice ready for the arrows and Return.
+    if (const auto* bouton = dynamic_cast<const BoutonPlat*>(focusWidget());
+        bouton != nullptr && bouton->par_clavier()) {
+        if (!menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().first());
+        menu->popup(bouton->mapToGlobal(QPoint(0, bouton->height())));
+        return;
+    }
     menu->ouvrir_au_pointeur();
 }
 

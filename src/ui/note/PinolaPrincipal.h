@@ -86,11 +86,29 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // Tab and Shift+Tab go through the controls top to bottom as the note
+    // reads, round from the last to the first.
+    bool focusNextPrevChild(bool suivant) override;
     void resizeEvent(QResizeEvent* evenement) override;
     void closeEvent(QCloseEvent* evenement) override;
 
 private:
+    // A control of the list that had the keyboard: what it was, for whom,
+    // and its rank among the list's controls.
+    struct PlaceFocus {
+        QString nom;
+        QString rappel;
+        std::size_t rang = 0;
+    };
+
     void peindre();
+    // The controls Tab reaches, in their order; only those of the list with `liste_seule`.
+    std::vector<QWidget*> chaine_clavier(bool liste_seule = false) const;
+    std::optional<PlaceFocus> place_focus() const;
+    // After a repaint: the same control of the same reminder, else the one
+    // now at its rank, else the entry.
+    void rendre_focus(const PlaceFocus& place);
+    void donner_clavier(QWidget* controle, Qt::FocusReason raison);
     void ajuster_papier();
     void au_dessus(bool actif);
     void ouvrir_menu_report(const std::string& id);

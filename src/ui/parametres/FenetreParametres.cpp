@@ -8,6 +8,8 @@
 #include "ui/parametres/dictee/OngletDictee.h"
 #include "ui/parametres/ia/OngletIA.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -55,6 +57,26 @@ void FenetreParametres::selectionner_onglet(int index)
 int FenetreParametres::onglet_courant() const
 {
     return onglets_->currentIndex();
+}
+
+void FenetreParametres::keyPressEvent(QKeyEvent* evenement)
+{
+    // Reached only by keys the focused field left alone: not a drop-down's
+    // open list, not a field's own Return.
+    if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier) {
+        evenement->accept();
+        close();
+        return;
+    }
+    // Outside a dialog a push button ignores Return; here it presses as Space does.
+    if (evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) {
+        if (auto* bouton = qobject_cast<QPushButton*>(focusWidget()); bouton != nullptr && bouton->isEnabled()) {
+            evenement->accept();
+            bouton->animateClick();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(evenement);
 }
 
 } // namespace zeltra

@@ -36,6 +36,10 @@ public:
     const ContexteParametres& contexte() const { return contexte_; }
     const Rechargement& rechargement() const { return recharger_; }
 
+protected:
+    // Escape closes it, as it would a dialog; Return presses the focused button.
+    void keyPressEvent(QKeyEvent* evenement) override;
+
 private:
     ContexteParametres contexte_;
     Rechargement recharger_;
