@@ -109,6 +109,10 @@ QString PlanControles::decrire() const
                           texte_de(*w));
         }
     }
+    // Where the keyboard goes: its control's name as the text.
+    if (QWidget* clavier = QApplication::focusWidget(); clavier != nullptr && clavier->isVisible())
+        plan += ligne(QStringLiteral("focus"), QRect(clavier->mapToGlobal(QPoint(0, 0)), clavier->size()),
+                      rappel_de(*clavier), clavier->objectName());
     return plan;
 }
 

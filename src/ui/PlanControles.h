@@ -16,6 +16,8 @@ namespace zeltra
 //
 // One line a control, fields separated by tabs: object name, x, y, width,
 // height (screen pixels), the reminder the control belongs to, its text.
+// A last line named "focus" gives the control that has the keyboard, its
+// name in place of the text.
 class PlanControles : public QObject
 {
 public:
