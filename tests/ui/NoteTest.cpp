@@ -1005,3 +1005,32 @@ TEST_F(NoteTest, TheEntrysQuestionAndPromptReadWholeAtTheSmallestSizeInEveryLang
     }
     note->hide();
 }
+
+TEST_F(NoteTest, ARepaintKeepsTheKeyboardsControlWithoutScrollingToItWhileAnotherWindowIsActive)
+{
+    std::vector<Rappel> a_venir;
+    for (int i = 0; i < 30; ++i)
+        a_venir.push_back(rappel("s" + std::to_string(i), "errand " + std::to_string(i), "scheduled",
+                                 maintenant_utc() + std::chrono::hours{i + 1}));
+    note->resize(330, 470);
+    note->afficher({}, a_venir, {});
+    note->show();
+    note->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(note.note.get()));
+    note.dans_liste("crayon").at(0)->setFocus(Qt::TabFocusReason);
+
+    // Another window takes the keyboard; the wheel takes the list down.
+    QWidget autre;
+    autre.show();
+    autre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+    auto* barre = note.element<ListeNote>("defilement")->verticalScrollBar();
+    barre->setValue(barre->maximum());
+    const int position = barre->value();
+    ASSERT_GT(position, 0);
+    a_venir[5].body = "errand 5, later";
+    note->afficher({}, a_venir, {});
+    EXPECT_EQ(note->focusWidget()->objectName(), "crayon");
+    EXPECT_EQ(barre->value(), position);
+    note->hide();
+}

@@ -320,10 +320,10 @@ bool PinolaPrincipal::focusNextPrevChild(bool suivant)
     return true;
 }
 
-void PinolaPrincipal::donner_clavier(QWidget* controle, Qt::FocusReason raison)
+void PinolaPrincipal::donner_clavier(QWidget* controle, Qt::FocusReason raison, bool montrer)
 {
     controle->setFocus(raison);
-    if (liste_->widget() != nullptr && liste_->widget()->isAncestorOf(controle))
+    if (montrer && liste_->widget() != nullptr && liste_->widget()->isAncestorOf(controle))
         liste_->ensureWidgetVisible(controle, 0, 8);
 }
 
@@ -345,10 +345,13 @@ void PinolaPrincipal::rendre_focus(const PlaceFocus& place)
     const auto meme = std::find_if(chaine.begin(), chaine.end(), [&](const QWidget* w) {
         return w->objectName() == place.nom && rappel_de(w) == place.rappel;
     });
+    // The view follows only a user at the keyboard here: while another
+    // program has it, the list stays where the wheel or an alert left it.
+    const bool montrer = isActiveWindow();
     if (meme != chaine.end())
-        donner_clavier(*meme, Qt::OtherFocusReason);
+        donner_clavier(*meme, Qt::OtherFocusReason, montrer);
     else if (!chaine.empty())
-        donner_clavier(chaine[std::min(place.rang, chaine.size() - 1)], Qt::OtherFocusReason);
+        donner_clavier(chaine[std::min(place.rang, chaine.size() - 1)], Qt::OtherFocusReason, montrer);
     else
         saisie_->champ().setFocus(Qt::OtherFocusReason);
 }

@@ -108,7 +108,8 @@ private:
     // After a repaint: the same control of the same reminder, else the one
     // now at its rank, else the entry.
     void rendre_focus(const PlaceFocus& place);
-    void donner_clavier(QWidget* controle, Qt::FocusReason raison);
+    // `montrer`: scroll the list to it.
+    void donner_clavier(QWidget* controle, Qt::FocusReason raison, bool montrer = true);
     void ajuster_papier();
     void au_dessus(bool actif);
     void ouvrir_menu_report(const std::string& id);
