@@ -1034,3 +1034,32 @@ TEST_F(NoteTest, ARepaintKeepsTheKeyboardsControlWithoutScrollingToItWhileAnothe
     EXPECT_EQ(barre->value(), position);
     note->hide();
 }
+
+TEST_F(NoteTest, APressOnTheControlThatCameUnderAStillPointerIsIgnoredEvenWhenItWaitedInTheQueue)
+{
+    note->show();
+    const auto a = rappel("a", "pills", "active", maintenant_utc() - 2min);
+    const auto b = rappel("b", "call Ann", "active", maintenant_utc() - 1min);
+    note->afficher({a, b}, {}, {});
+    // A press with the time stamp the input events carry, as the window system hands it over.
+    const auto presser = [&](QWidget* w, quint64 moment) {
+        const QPointF ici = QPointF(w->rect().center());
+        QCursor::setPos(w->mapToGlobal(w->rect().center()));
+        QMouseEvent pression(QEvent::MouseButtonPress, ici, QPointF(w->mapToGlobal(ici.toPoint())), Qt::LeftButton,
+                             Qt::LeftButton, Qt::NoModifier);
+        pression.setTimestamp(moment);
+        QApplication::sendEvent(w, &pression);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    };
+    presser(note.dans_liste("termine").at(0), 1000);
+    ASSERT_EQ(note.appels, (Appels{"on_compris a"}));
+    note->afficher({b}, {}, {});
+    auto* suivant = note.dans_liste("termine").at(0);
+    // The program was busy: the second press of the double click comes out of the queue late.
+    attendre(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 2);
+    presser(suivant, 1080);
+    EXPECT_EQ(note.appels, (Appels{"on_compris a"}));
+    // A press of its own, later, counts.
+    presser(suivant, 1000 + 4 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    EXPECT_EQ(note.appels, (Appels{"on_compris a", "on_compris b"}));
+}

@@ -99,6 +99,7 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
         viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()))) {
         avant_change_ = bouton_sous_pointeur();
         lieu_change_ = QCursor::pos();
+        pression_avant_change_ = derniere_pression_;
         change_.start();
     } else {
         change_.invalidate();
@@ -164,24 +165,33 @@ bool ListeNote::eventFilter(QObject* objet, QEvent* evenement)
     const auto type = evenement->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         const auto* bouton = dynamic_cast<const BoutonPlat*>(objet);
-        if (bouton != nullptr && widget() != nullptr && widget()->isAncestorOf(bouton) &&
-            !accepte(*bouton, static_cast<QMouseEvent*>(evenement)->globalPosition().toPoint())) {
-            evenement->accept();
-            return true;
+        if (bouton != nullptr && widget() != nullptr && widget()->isAncestorOf(bouton)) {
+            const auto* souris = static_cast<QMouseEvent*>(evenement);
+            if (!accepte(*bouton, souris->globalPosition().toPoint(), souris->timestamp())) {
+                evenement->accept();
+                return true;
+            }
+            derniere_pression_ = souris->timestamp();
         }
     }
     return QScrollArea::eventFilter(objet, evenement);
 }
 
-bool ListeNote::accepte(const BoutonPlat& bouton, QPoint ici) const
+bool ListeNote::accepte(const BoutonPlat& bouton, QPoint ici, quint64 moment) const
 {
     const auto* reglages = QGuiApplication::styleHints();
-    const int moment_ms = reglages->mouseDoubleClickInterval() * 3 / 2;
+    const auto duree_ms = static_cast<quint64>(reglages->mouseDoubleClickInterval()) * 3 / 2;
     const int distance = std::max(reglages->mouseDoubleClickDistance(), reglages->startDragDistance());
-    if (!change_.isValid() || change_.elapsed() > moment_ms || (ici - lieu_change_).manhattanLength() > distance)
+    if (!change_.isValid() || (ici - lieu_change_).manhattanLength() > distance)
         return true;
+    // Soon after the change, or soon after the press before it on the input
+    // events' own clock: a press that waited while the program was busy
+    // rebuilding is still the quick second one.
+    const bool tot =
+        static_cast<quint64>(change_.elapsed()) <= duree_ms ||
+        (pression_avant_change_ && moment >= *pression_avant_change_ && moment - *pression_avant_change_ <= duree_ms);
     // The same button of the same reminder, still under the pointer: the press was meant for it.
-    return avant_change_ == bouton_de(bouton);
+    return !tot || avant_change_ == bouton_de(bouton);
 }
 
 std::optional<ListeNote::Bouton> ListeNote::bouton_de(const BoutonPlat& bouton)

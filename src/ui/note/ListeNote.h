@@ -72,9 +72,10 @@ private:
     // A list button, by its reminder and its name.
     using Bouton = std::pair<std::string, QString>;
 
-    // Whether a press at `ici` on that button counts, or comes right after
-    // the list changed under the pointer onto another control.
-    bool accepte(const BoutonPlat& bouton, QPoint ici) const;
+    // Whether a press at `ici` on that button, at the input events' time
+    // `moment`, counts, or comes right after the list changed under the
+    // pointer onto another control.
+    bool accepte(const BoutonPlat& bouton, QPoint ici, quint64 moment) const;
     static std::optional<Bouton> bouton_de(const BoutonPlat& bouton);
     std::optional<Bouton> bouton_sous_pointeur() const;
     void construire(std::size_t nombre);
@@ -89,6 +90,9 @@ private:
     QElapsedTimer change_;
     QPoint lieu_change_;
     std::optional<Bouton> avant_change_;
+    // Input events' times of the last press on a list button, and of the last one before the change.
+    std::optional<quint64> derniere_pression_;
+    std::optional<quint64> pression_avant_change_;
 
     const PolicesNote& polices_;
     ActionsListe actions_;
