@@ -413,7 +413,7 @@ TEST_F(ControlesTest, ADeleteArmedRightAfterAnEditIsConfirmedThoughTheListIsRebu
     // Another reminder shows: the list is rebuilt between the two clicks.
     ASSERT_EQ(note.zm("note 'water the plants'").second, 0);
     ASSERT_TRUE(attendre_que([&] { return note.controle("corps", note.id_de("water the plants")).has_value(); }));
-    note.capture("suppression-apres-modification");
+    // Within the 4 seconds the arming lasts: no screenshot here.
     const auto maintenant = *note.controle("poubelle", lait);
     EXPECT_EQ(std::tie(maintenant.x, maintenant.y), std::tie(bin.x, bin.y));
     EXPECT_EQ(maintenant.texte, ARME) << "the rebuilt row does not show its armed delete";
