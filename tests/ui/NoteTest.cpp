@@ -782,6 +782,12 @@ TEST_F(NoteTest, AFailureTooLongForItsLinesGivesUpItsDetailInBracketsFirst)
     EXPECT_EQ(statut->message(), q(phrase + detail + "."));
     EXPECT_EQ(statut->text().simplified(), q(phrase + "."));
 
+    // Then the reason after the last colon, which the outside library gives in its own language.
+    const std::string joindre = "No se puede conectar con 127.0.0.1:38333";
+    note->signaler(joindre + ": Failed to connect to 127.0.0.1 port 38333 after 0 ms: Couldn't connect to server",
+                   5000);
+    EXPECT_EQ(statut->text().simplified(), q(joindre));
+
     // A detail that fits stays; a confirmation keeps its brackets and gives way at its end.
     note->signaler(phrase + " (busy).", 5000);
     EXPECT_EQ(statut->text().simplified(), q(phrase + " (busy)."));

@@ -78,13 +78,22 @@ void LigneStatut::ajuster()
         setText(message_);
         return;
     }
-    Disposition disposition = disposer(message_, largeur);
-    // A failure's detail in brackets is the system's own words, which the
-    // log keeps whole: it gives way before the sentence saying what failed.
-    const qsizetype ouvrante = message_.lastIndexOf(QLatin1String(" ("));
-    const qsizetype fermante = message_.lastIndexOf(QLatin1Char(')'));
-    if (disposition.coupee && echec_ && ouvrante > 0 && fermante > ouvrante)
-        disposition = disposer(message_.left(ouvrante) + message_.mid(fermante + 1), largeur);
+    QString texte = message_;
+    Disposition disposition = disposer(texte, largeur);
+    // A failure's detail is the system's own words, which the log keeps
+    // whole: it gives way before the sentence saying what failed. First
+    // what is in brackets, then what follows a colon, the last first (an
+    // outside library's reason, as in "Cannot reach host:port: <reason>").
+    const qsizetype ouvrante = texte.lastIndexOf(QLatin1String(" ("));
+    const qsizetype fermante = texte.lastIndexOf(QLatin1Char(')'));
+    if (disposition.coupee && echec_ && ouvrante > 0 && fermante > ouvrante) {
+        texte = texte.left(ouvrante) + texte.mid(fermante + 1);
+        disposition = disposer(texte, largeur);
+    }
+    for (qsizetype deux_points = texte.lastIndexOf(QLatin1String(": "));
+         disposition.coupee && echec_ && deux_points > 0;
+         deux_points = texte.lastIndexOf(QLatin1String(": "), deux_points - 1))
+        disposition = disposer(texte.left(deux_points).trimmed(), largeur);
     setText(disposition.lignes);
 }
 
