@@ -44,6 +44,18 @@ protected:
     {
         return attendre_que([&] { return texte("etat_dictee").starts_with(debut); });
     }
+    // The settings from the note's button, then the tab: back from General
+    // past About with the keyboard.
+    void ouvrir_onglet()
+    {
+        note.cliquer("parametres");
+        ASSERT_TRUE(montre("onglet_general")) << note.journal();
+        note.cliquer("reapparition");
+        shell("xdotool key --clearmodifiers ctrl+shift+Tab");
+        ASSERT_TRUE(montre("onglet_apropos"));
+        shell("xdotool key --clearmodifiers ctrl+shift+Tab");
+        ASSERT_TRUE(montre("onglet_dictee")) << note.journal();
+    }
     // Replaces a field's text from the keyboard.
     void taper(const std::string& nom, const std::string& valeur)
     {
@@ -92,14 +104,7 @@ TEST_F(ParametresDicteeBureau, EveryControlOfTheTabDrivenByRealEventsEndsInTheFi
                                    .dump();
     note.demarrer();
 
-    // From the note's button, then back from General past About with the keyboard.
-    note.cliquer("parametres");
-    ASSERT_TRUE(montre("onglet_general")) << note.journal();
-    note.cliquer("reapparition");
-    shell("xdotool key --clearmodifiers ctrl+shift+Tab");
-    ASSERT_TRUE(montre("onglet_apropos"));
-    shell("xdotool key --clearmodifiers ctrl+shift+Tab");
-    ASSERT_TRUE(montre("onglet_dictee")) << note.journal();
+    ASSERT_NO_FATAL_FAILURE(ouvrir_onglet());
     // The devices come from a worker after the tab shows.
     ASSERT_TRUE(attendre_que([&] { return texte("compte_micros").starts_with("Microphones found: "); }))
         << texte("compte_micros");
@@ -174,13 +179,7 @@ TEST_F(ParametresDicteeBureau, WithoutAnyCaptureDeviceTheTabSaysOneThingOfTheMic
                                                       {"dictee", {{"moteur", "commande"}, {"commande", "cat {wav}"}}}}
                                    .dump();
     note.demarrer();
-    note.cliquer("parametres");
-    ASSERT_TRUE(montre("onglet_general")) << note.journal();
-    note.cliquer("reapparition");
-    shell("xdotool key --clearmodifiers ctrl+shift+Tab");
-    ASSERT_TRUE(montre("onglet_apropos"));
-    shell("xdotool key --clearmodifiers ctrl+shift+Tab");
-    ASSERT_TRUE(montre("onglet_dictee")) << note.journal();
+    ASSERT_NO_FATAL_FAILURE(ouvrir_onglet());
     ASSERT_TRUE(attendre_que([&] { return texte("compte_micros") == "No microphone found."; }))
         << texte("compte_micros");
     ASSERT_TRUE(etat_commence_par("❌ ")) << texte("etat_dictee");

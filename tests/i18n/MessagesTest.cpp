@@ -332,9 +332,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes199ClesDuProduit)
+TEST(ListeDesCles, CompteLes281ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 199u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 281u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)
