@@ -110,7 +110,13 @@ TEST(PremierDemarrage, TheAssistantsVoiceAndLocalAiChoicesRunTheirDownloadsOneAf
         EXPECT_NE(::kill(demarrage.pid, 0), 0);
 }
 
-TEST(PremierDemarrage, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
+// Closed on its third screen by the window manager or by Escape, the
+// assistant is finished as by its last button.
+class FermetureAssistant : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(FermetureAssistant, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
 {
     zeltra::test::NoteReelle note;
     note.assistant = true;
@@ -119,8 +125,13 @@ TEST(PremierDemarrage, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
     note.cliquer("onb_suivant");
     note.cliquer("onb_suivant");
     ASSERT_TRUE(note.attendre("onb_ia_ialocale"));
-    // The window manager's close, on the focused assistant.
-    ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(note.pid(), "Getting started"));
+    if (GetParam()) {
+        const auto fenetre = note.fenetres("Getting started");
+        ASSERT_EQ(fenetre.size(), 1u);
+        shell("xdotool windowactivate --sync " + fenetre[0] + " key --clearmodifiers Escape");
+    } else {
+        ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(note.pid(), "Getting started"));
+    }
     const bool ferme = note.attendre("onb_suivant", false);
     if (!ferme)
         note.capture("assistant-non-ferme");
@@ -133,3 +144,6 @@ TEST(PremierDemarrage, ClosingTheAssistantOnItsThirdScreenStillFinishesIt)
     EXPECT_TRUE(note.en_vie());
     EXPECT_FALSE(note.controle("oui_modele").has_value());
 }
+
+INSTANTIATE_TEST_SUITE_P(PremierDemarrage, FermetureAssistant, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ByEscape" : "ByTheWindowManager"; });

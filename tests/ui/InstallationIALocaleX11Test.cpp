@@ -100,6 +100,27 @@ protected:
                 return true;
         return false;
     }
+    // The window manager's close, or Escape, on the dialog once it has the
+    // focus: nothing asked of the site, Later reported once.
+    void fermer_sans_installer(bool par_echap)
+    {
+        servir(60ms);
+        ouvrir();
+        ASSERT_TRUE(ecran.controle("fenetre_ia_locale"));
+        ecran.cliquer("titre_ia_locale");
+        if (par_echap) {
+            const auto id =
+                shell("xdotool search --all --pid " + std::to_string(harnais->pid()) + " --name '^Local AI$'").first;
+            ASSERT_FALSE(id.empty());
+            shell("xdotool windowactivate --sync " + id.substr(0, id.find('\n')) + " key --clearmodifiers Escape");
+        } else {
+            ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(harnais->pid(), "Local AI"));
+        }
+        EXPECT_TRUE(parti("fenetre_ia_locale"));
+        EXPECT_EQ(issue_finale(), "false\n");
+        EXPECT_EQ(site.nombre(), 0u);
+        EXPECT_TRUE(ecran.controle("racine").has_value());
+    }
 };
 
 } // namespace
@@ -161,17 +182,12 @@ TEST_F(InstallationIALocaleX11, LaterDuringASlowDownloadReportsFalseOnceAndLeave
 
 TEST_F(InstallationIALocaleX11, ClosingTheWindowThroughTheWindowManagerActsAsLater)
 {
-    servir(60ms);
-    ouvrir();
-    const auto fenetre = ecran.controle("fenetre_ia_locale");
-    ASSERT_TRUE(fenetre);
-    // The window manager's close, on the dialog once it has the focus.
-    ecran.cliquer("titre_ia_locale");
-    ASSERT_TRUE(zeltra::test::fermer_par_le_gestionnaire(harnais->pid(), "Local AI"));
-    EXPECT_TRUE(parti("fenetre_ia_locale"));
-    EXPECT_EQ(issue_finale(), "false\n");
-    EXPECT_EQ(site.nombre(), 0u);
-    EXPECT_TRUE(ecran.controle("racine").has_value());
+    fermer_sans_installer(false);
+}
+
+TEST_F(InstallationIALocaleX11, EscapeActsAsLater)
+{
+    fermer_sans_installer(true);
 }
 
 TEST_F(InstallationIALocaleX11, AFailureShowsOneErrorBoxWhoseOkReportsFalse)

@@ -2,6 +2,7 @@
 
 #include "ai/locale/IALocale.h"
 #include "i18n/Traduction.h"
+#include "ui/FermerSurEchap.h"
 #include "ui/GardeInterface.h"
 
 #include <QCloseEvent>
@@ -57,6 +58,7 @@ FenetreIALocale::FenetreIALocale(QWidget* parent, std::function<void()> installe
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setObjectName("fenetre_ia_locale");
+    fermer_sur_echap(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(texte("ialoc.titre"));
 

@@ -3,6 +3,7 @@
 #include "config/Config.h"
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
+#include "ui/FermerSurEchap.h"
 #include "ui/GardeInterface.h"
 #include "ui/JournalUi.h"
 #include "ui/onboarding/EcranDemarrage.h"
@@ -49,6 +50,7 @@ Onboarding::Onboarding(QWidget* root, const Plateforme& plateforme, Config& conf
     // Fixed size, so no maximise or minimise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName("onboarding");
+    fermer_sur_echap(this);
     choix_.langue = langue_courante();
 
     auto* pile = new QVBoxLayout(this);
