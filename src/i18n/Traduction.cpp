@@ -1,5 +1,6 @@
 #include "i18n/Traduction.h"
 
+#include "i18n/Formatage.h"
 #include "i18n/MessagesIntegres.h"
 
 #include <filesystem>
@@ -39,6 +40,13 @@ std::string t(std::string_view cle)
 std::string t(std::string_view cle, std::initializer_list<ParametreMessage> parametres)
 {
     return catalogue().t(cle, parametres);
+}
+
+std::string t(const MessageTraduisible& message)
+{
+    auto brut = catalogue().t(message.cle);
+    auto formate = formater_message(brut, message.parametres);
+    return formate ? std::move(*formate) : brut;
 }
 
 std::string definir_langue(std::string_view code)

@@ -6,6 +6,7 @@
 #include "i18n/Catalogue.h"
 #include "i18n/Langue.h"
 #include "i18n/LangueSysteme.h"
+#include "i18n/MessageTraduisible.h"
 #include "i18n/ParametreMessage.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ namespace zeltra
 
 std::string t(std::string_view cle);
 std::string t(std::string_view cle, std::initializer_list<ParametreMessage> parametres);
+std::string t(const MessageTraduisible& message);
 std::string definir_langue(std::string_view code);
 std::string langue_courante();
 void sur_changement(EcouteurLangue ecouteur);

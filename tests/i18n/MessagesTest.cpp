@@ -130,6 +130,12 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"http.delai", {}},
     {"http.detail", {"detail", "echec"}},
     {"http.entree_sortie", {}},
+    {"http.err.client_absent", {"raison"}},
+    {"http.err.incomplet", {"annonce", "recus"}},
+    {"http.err.redirection_refusee", {"cible"}},
+    {"http.err.redirections", {}},
+    {"http.err.sans_donnees", {"ms"}},
+    {"http.err.trop_long", {"annonce"}},
     {"http.injoignable", {}},
     {"http.statut", {"code"}},
     {"ia.anthropic", {}},
@@ -179,6 +185,9 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"ia.url", {}},
     {"ialoc.disque", {"disque"}},
     {"ialoc.echec", {"raison"}},
+    {"ialoc.err.empreinte_modele", {}},
+    {"ialoc.err.empreinte_moteur", {}},
+    {"ialoc.err.serveur_absent", {}},
     {"ialoc.etape", {"etape", "lu", "total"}},
     {"ialoc.etat", {"etat", "titre"}},
     {"ialoc.installee", {}},
@@ -332,9 +341,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes281ClesDuProduit)
+TEST(ListeDesCles, CompteLes290ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 281u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 290u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -192,9 +192,9 @@ TEST_F(InstallationIALocale, TheConsentWindowShowsWhatWouldBeInstalledOnFixedLin
     for (const auto& [nom, texte] : std::vector<std::pair<const char*, QString>>{
              {"titre_ia_locale", "Local AI"},
              {"modele_ia_locale", "Model: Qwen2.5 1.5B Instruct (Q4_K_M)"},
-             {"telechargement_ia_locale", "Download: 1,1 Go"},
-             {"ram_ia_locale", "Recommended memory: 4 Go"},
-             {"disque_ia_locale", "Disk space: 1,2 Go"},
+             {"telechargement_ia_locale", "Download: 1.1 GB"},
+             {"ram_ia_locale", "Recommended memory: 4 GB"},
+             {"disque_ia_locale", "Disk space: 1.2 GB"},
              {"licence_ia_locale", "Licences: model Apache-2.0, engine llama.cpp (MIT)"},
              {"source_ia_locale", QString("Sources: ") + zeltra::IALocale::SOURCE},
              {"etat_ia_locale", ""},
@@ -309,8 +309,8 @@ TEST_F(InstallationIALocale, EveryFailureShowsItsOwnTextInOneErrorBoxThenReports
         const char* raison; // empty: the HTTP client's own text
     };
     for (const Cas& cas : {
-             Cas{"engine digest", false, true, "empreinte inattendue (moteur)"},
-             Cas{"model digest", true, true, "empreinte inattendue (modèle)"},
+             Cas{"engine digest", false, true, "unexpected checksum (engine)"},
+             Cas{"model digest", true, true, "unexpected checksum (model)"},
              Cas{"not found", false, false, ""},
          }) {
         SCOPED_TRACE(cas.nom);

@@ -155,7 +155,8 @@ std::filesystem::path IALocale::telecharger(const std::string& adresse, const st
             throw InstallationAnnulee();
         }
         if (!empreinte.empty() && obtenue != empreinte)
-            throw EchecIALocale("empreinte inattendue (" + etape + ")");
+            throw EchecIALocale("empreinte inattendue (" + etape + ")",
+                                {etape == "moteur" ? "ialoc.err.empreinte_moteur" : "ialoc.err.empreinte_modele", {}});
         for (const std::string_view extension : {".zip", ".tar.gz"}) {
             if (finit_par(adresse, extension))
                 return renommer(fichier, fichier.string() + std::string{extension});
@@ -186,7 +187,7 @@ void IALocale::installer_moteur(const Progression& progression, const Annulation
 
     const auto programme = executable();
     if (!programme)
-        throw EchecIALocale("llama-server absent de l'archive");
+        throw EchecIALocale("llama-server absent de l'archive", {"ialoc.err.serveur_absent", {}});
     if (plateforme() != "win32") {
         using std::filesystem::perms;
         std::filesystem::permissions(*programme,

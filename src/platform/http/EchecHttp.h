@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/errors/ErreurZeltra.h"
+#include "i18n/MessageTraduisible.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace zeltra
 {
@@ -13,9 +16,9 @@ class EchecHttp : public ErreurZeltra
 {
 public:
     enum class Genre {
-        statut,      // an answer outside 2xx; `statut` holds its code
-        injoignable, // name resolution or connection failed
-        delai,       // no connection or no data within the time-out
+        statut,        // an answer outside 2xx; `statut` holds its code
+        injoignable,   // name resolution or connection failed
+        delai,         // no connection or no data within the time-out
         entree_sortie, // any other failure of the exchange
     };
 
@@ -24,9 +27,17 @@ public:
     {
     }
 
+    // A detail of our own: `raison` in French for the log, `detail` for the user.
+    EchecHttp(Genre genre, std::string raison, MessageTraduisible detail) : EchecHttp(genre, std::move(raison))
+    {
+        detail_ = std::move(detail);
+    }
+
     Genre genre() const { return genre_; }
     const std::string& raison() const { return raison_; }
     long statut() const { return statut_; }
+    // Set when the detail is the program's own words rather than the client's.
+    const std::optional<MessageTraduisible>& detail() const { return detail_; }
 
     // "http 503", "injoignable", "timeout", "io": the kind, as the log and
     // the unreachable-AI failure name it.
@@ -58,6 +69,7 @@ private:
     Genre genre_;
     std::string raison_;
     long statut_;
+    std::optional<MessageTraduisible> detail_;
 };
 
 } // namespace zeltra

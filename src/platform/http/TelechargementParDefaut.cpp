@@ -18,7 +18,8 @@ Telechargeur telechargeur_par_defaut()
             return telechargeur;
     }
     return [erreur](const DemandeTelechargement&, const RecepteurBlocs&, const QuestionAnnulation&) -> std::uint64_t {
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, "client HTTP indisponible : " + erreur);
+        throw EchecHttp(EchecHttp::Genre::entree_sortie, "client HTTP indisponible : " + erreur,
+                        MessageTraduisible{"http.err.client_absent", {{"raison", erreur}}});
     };
 }
 

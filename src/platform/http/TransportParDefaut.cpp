@@ -18,7 +18,8 @@ Transport transport_par_defaut()
             return transport;
     }
     return [erreur](const RequeteHttp&, std::chrono::duration<double>) -> std::string {
-        throw EchecHttp(EchecHttp::Genre::entree_sortie, "client HTTP indisponible : " + erreur);
+        throw EchecHttp(EchecHttp::Genre::entree_sortie, "client HTTP indisponible : " + erreur,
+                        MessageTraduisible{"http.err.client_absent", {{"raison", erreur}}});
     };
 }
 

@@ -255,28 +255,32 @@ std::uint64_t telecharger(const DemandeTelechargement& demande, const RecepteurB
             if (!cible)
                 throw EchecHttp(EchecHttp::Genre::statut, flux.raison, flux.statut);
             if (redirections == REDIRECTIONS_MAX)
-                throw EchecHttp(EchecHttp::Genre::entree_sortie, "trop de redirections");
+                throw EchecHttp(EchecHttp::Genre::entree_sortie, "trop de redirections",
+                                MessageTraduisible{"http.err.redirections", {}});
             if (!redirection_permise(*origine, *cible))
-                throw EchecHttp(EchecHttp::Genre::entree_sortie, "redirection refusée vers " + *cible);
+                throw EchecHttp(EchecHttp::Genre::entree_sortie, "redirection refusée vers " + *cible,
+                                MessageTraduisible{"http.err.redirection_refusee", {{"cible", *cible}}});
             url = *cible;
             continue;
         }
         if (flux.statut != 0 && !est_un_succes(flux.statut))
             throw EchecHttp(EchecHttp::Genre::statut, flux.raison, flux.statut);
-        if (resultat == CURLE_ABORTED_BY_CALLBACK && flux.silence_trop_long)
-            throw EchecHttp(
-                EchecHttp::Genre::delai,
-                "aucune donnée depuis " +
-                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(flux.silence_max).count()) +
-                    " ms");
+        if (resultat == CURLE_ABORTED_BY_CALLBACK && flux.silence_trop_long) {
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(flux.silence_max).count();
+            throw EchecHttp(EchecHttp::Genre::delai, "aucune donnée depuis " + std::to_string(ms) + " ms",
+                            MessageTraduisible{"http.err.sans_donnees", {{"ms", ms}}});
+        }
         if (flux.trop_long)
             throw EchecHttp(EchecHttp::Genre::entree_sortie,
-                            "le serveur envoie plus que les " + std::to_string(*flux.annonce) + " octets annoncés");
+                            "le serveur envoie plus que les " + std::to_string(*flux.annonce) + " octets annoncés",
+                            MessageTraduisible{"http.err.trop_long", {{"annonce", *flux.annonce}}});
         if (resultat != CURLE_OK)
             throw EchecHttp(curl::genre_de(resultat), erreur[0] != '\0' ? erreur : curl_easy_strerror(resultat));
         if (flux.annonce && flux.recus != *flux.annonce)
-            throw EchecHttp(EchecHttp::Genre::entree_sortie, "transfert incomplet : " + std::to_string(flux.recus) +
-                                                                 " octets sur " + std::to_string(*flux.annonce));
+            throw EchecHttp(
+                EchecHttp::Genre::entree_sortie,
+                "transfert incomplet : " + std::to_string(flux.recus) + " octets sur " + std::to_string(*flux.annonce),
+                MessageTraduisible{"http.err.incomplet", {{"recus", flux.recus}, {"annonce", *flux.annonce}}});
         return flux.recus;
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/dialogues/RaisonEchec.h"
 
+#include "ai/locale/EchecIALocale.h"
 #include "i18n/Traduction.h"
 #include "platform/http/EchecHttp.h"
 
@@ -8,6 +9,8 @@ namespace zeltra
 
 std::string raison_echec(const std::exception& echec)
 {
+    if (const auto* ia_locale = dynamic_cast<const EchecIALocale*>(&echec))
+        return t(ia_locale->message());
     const auto* http = dynamic_cast<const EchecHttp*>(&echec);
     if (http == nullptr)
         return echec.what();
@@ -28,7 +31,8 @@ std::string raison_echec(const std::exception& echec)
     }
     if (http->raison().empty())
         return genre;
-    return t("http.detail", {{"echec", genre}, {"detail", http->raison()}});
+    const std::string detail = http->detail() ? t(*http->detail()) : http->raison();
+    return t("http.detail", {{"echec", genre}, {"detail", detail}});
 }
 
 } // namespace zeltra

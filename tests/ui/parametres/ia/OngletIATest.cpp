@@ -219,7 +219,7 @@ TEST_F(OngletIATest, AKeyGoesToTheStoreUnderItsSecretNameNeverToTheFile)
     EXPECT_EQ(plateforme().lire_secret("anthropic_api_key"), cle);
     EXPECT_EQ(lire_fichier(fichier()).find("0123456789"), std::string::npos);
     EXPECT_TRUE(w<QLineEdit>("cle_ia")->text().isEmpty());
-    EXPECT_EQ(texte("etat_cle_ia"), "Saved key: sk-…et (24 caractères)");
+    EXPECT_EQ(texte("etat_cle_ia"), "Saved key: sk-…et (24 characters)");
     EXPECT_EQ(texte("etat_cle_ia").find("0123456789"), std::string::npos);
     EXPECT_EQ(ai_sur_disque()["provider"], "anthropic");
 }
@@ -228,9 +228,8 @@ TEST_F(OngletIATest, TheFileStoreIsNamedWithItsWarningInOrange)
 {
     ouvrir({{"provider", "none"}});
     ASSERT_FALSE(plateforme().secret_store().sur());
-    EXPECT_EQ(texte("coffre_ia"), t("ia.coffre", {{"coffre", "fichiers protégés (repli, moins sûr qu'un coffre "
-                                                             "système)"}}) +
-                                      "\n" + t("ia.coffre_repli"));
+    EXPECT_EQ(texte("coffre_ia"),
+              "Keys are kept in: protected files (fallback, less safe than a system keyring)\n" + t("ia.coffre_repli"));
     EXPECT_NE(couleur("coffre_ia").find(zeltra::couleurs::ORANGE), std::string::npos);
 }
 
