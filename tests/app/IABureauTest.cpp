@@ -186,12 +186,12 @@ TEST(IABureau, AnAiThatCannotBeReachedIsSaidOnTheNoteAndTheSentenceKept)
     taper(note, "dentiste en fin de mois");
     ASSERT_TRUE(attendre_que([&] { return !note.ligne_de("dentiste en fin de mois").empty(); })) << note.journal();
     zeltra::definir_langue("es");
-    // The reason is the HTTP client's own text, after the server's address.
+    // The sentence and the server's address, whole: the HTTP client's own
+    // reason after them does not fit the note's two lines and gives way.
     const std::string debut =
         zeltra::t("ia.test.inaccessible", {{"url", adresse.substr(std::string{"http://"}.size())}, {"raison", ""}});
-    EXPECT_TRUE(attendre_que([&] { return statut(note).starts_with(debut) && statut(note).size() > debut.size(); }))
-        << statut(note) << "\n"
-        << note.journal();
+    const std::string attendu = debut.substr(0, debut.rfind(':'));
+    EXPECT_TRUE(attendre_que([&] { return statut(note) == attendu; })) << statut(note) << "\n" << note.journal();
     EXPECT_TRUE(statut_en_erreur(note, "ia-injoignable-es"));
     EXPECT_TRUE(note.journal_contient("WARNING pinola: IA : IA injoignable : injoignable")) << note.journal();
 }
