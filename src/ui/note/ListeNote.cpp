@@ -91,7 +91,10 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
         if (ids_peints_ && e.genre != Genre::carte && !ids_peints_->contains(e.rappel->id))
             nouveaux.push_back(i);
     }
-    const auto nouveau = nouveaux.size() == 1 ? std::optional<std::size_t>(nouveaux.front()) : std::nullopt;
+    // Two flat values rather than an optional index: GCC 12 at -O2 sees the
+    // optional's value read uninitialised through the loops below.
+    const bool un_nouveau = nouveaux.size() == 1;
+    const std::size_t nouveau = un_nouveau ? nouveaux.front() : 0;
     ids_peints_ = std::move(ids);
 
     // Only a change under the pointer can put another control under it.
@@ -137,7 +140,7 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     construire(LOT);
     while (en_attente() > 0 &&
            (liste_->sizeHint().height() - hauteur_en_attente_ < position + 2 * viewport()->height() ||
-            (nouveau && construits_ <= *nouveau)))
+            (un_nouveau && construits_ <= nouveau)))
         construire(LOT);
 
     QWidget* ancienne = takeWidget();
@@ -148,8 +151,8 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     }
     pile_->activate();
     verticalScrollBar()->setValue(position);
-    if (nouveau) {
-        const QString id = QString::fromStdString(elements_[*nouveau].rappel->id);
+    if (un_nouveau) {
+        const QString id = QString::fromStdString(elements_[nouveau].rappel->id);
         for (QWidget* rangee : liste_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (rangee->property("rappel").toString() == id) {
                 ensureWidgetVisible(rangee, 0, 8);
