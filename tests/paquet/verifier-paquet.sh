@@ -127,7 +127,8 @@ attendu="Zeltra Memo $(dpkg-deb -f "$deb" Version)"
 [ "$(command -v zeltra-memo)" = /usr/bin/zeltra-memo ] || echec "zeltra-memo is not the installed /usr/bin/zeltra-memo"
 
 ligne=$(cd / && en_tant_que zeltra-memo note acheter du pain)
-[[ $ligne =~ ^[^\ ]+\ \ memo\ \ scheduled\ \ sans\ heure\ \ acheter\ du\ pain$ ]] || echec "note: '$ligne'"
+# The command line speaks the session's language: English under C.
+[[ $ligne =~ ^[^\ ]+\ \ memo\ \ scheduled\ \ no\ time\ \ acheter\ du\ pain$ ]] || echec "note: '$ligne'"
 liste=$(cd / && en_tant_que zeltra-memo liste)
 grep -q ' acheter du pain$' <<<"$liste" || echec "liste: '$liste'"
 "${ROOT[@]}" test -f "$maison/.local/share/zeltra-memo/pinola.sqlite3" || echec "no store in the user's data directory"
