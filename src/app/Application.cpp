@@ -24,6 +24,7 @@
 #include "core/store/VeilleStockage.h"
 #include "core/texte/TexteUtf8.h"
 #include "i18n/LangueSysteme.h"
+#include "i18n/TexteEchec.h"
 #include "i18n/Traduction.h"
 #include "log/Journal.h"
 #include "log/TraceEchec.h"
@@ -606,8 +607,9 @@ void Application::_modifier(const std::string& id, const std::string& texte)
         } catch (const ErreurZeltra& e) {
             // Gone meanwhile, or owned by its source: the engine's words go to the note.
             journal().warn("modification refusée ({}) : {}", id, e.what());
-            poste.poster(
-                [this, message = utf8::premiers_caracteres(e.what(), 60)] { fenetre_->signaler(message, 5000); });
+            poste.poster([this, message = utf8::premiers_caracteres(texte_pour_utilisateur(e), 60)] {
+                fenetre_->signaler(message, 5000);
+            });
             return;
         }
         journal().info("modifié {}", id);

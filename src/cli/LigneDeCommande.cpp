@@ -20,6 +20,7 @@
 #include "core/Produit.h"
 #include "core/errors/BaseIllisible.h"
 #include "core/store/Storage.h"
+#include "i18n/TexteEchec.h"
 #include "i18n/Traduction.h"
 #include "platform/Plateforme.h"
 
@@ -111,7 +112,7 @@ int LigneDeCommande::executer(int argc, const char* const* argv) const
         signaler_base_illisible(erreurs_, e);
         return BASE_ILLISIBLE;
     } catch (const std::exception& e) {
-        erreurs_ << e.what() << '\n';
+        erreurs_ << texte_pour_utilisateur(e) << '\n';
         return ECHEC;
     }
 }

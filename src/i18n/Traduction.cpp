@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace zeltra
 {
@@ -45,7 +46,10 @@ std::string t(std::string_view cle, std::initializer_list<ParametreMessage> para
 std::string t(const MessageTraduisible& message)
 {
     auto brut = catalogue().t(message.cle);
-    auto formate = formater_message(brut, message.parametres);
+    std::vector<ParametreMessage> parametres;
+    for (const auto& [nom, valeur] : message.parametres)
+        parametres.emplace_back(nom, valeur);
+    auto formate = formater_message(brut, parametres);
     return formate ? std::move(*formate) : brut;
 }
 

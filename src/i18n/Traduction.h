@@ -3,10 +3,10 @@
 // The process-wide localisation: one current language for the whole program.
 // Typical use: t("memo.cree_rappel", {{"quand", quand}, {"texte", texte}}).
 
+#include "core/errors/MessageTraduisible.h"
 #include "i18n/Catalogue.h"
 #include "i18n/Langue.h"
 #include "i18n/LangueSysteme.h"
-#include "i18n/MessageTraduisible.h"
 #include "i18n/ParametreMessage.h"
 
 #include <filesystem>

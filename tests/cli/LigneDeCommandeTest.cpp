@@ -354,6 +354,7 @@ TEST_F(LigneDeCommandeTest, HelpAndMessagesFollowTheUsersLanguage)
         std::string demande;
         std::string sans_heure;
         std::string illisible;
+        std::string format; // the store's own failure
     };
     const Cas cas[] = {
         {"fr",
@@ -364,7 +365,8 @@ TEST_F(LigneDeCommandeTest, HelpAndMessagesFollowTheUsersLanguage)
          "démarrage automatique : désactivé\n",
          "demande envoyée\n",
          "  sans heure  ",
-         "Le fichier de données de Zeltra Memo n'est pas lisible :\n"},
+         "Le fichier de données de Zeltra Memo n'est pas lisible :\n",
+         "Format d'export inconnu\n"},
         {"en",
          {"Subcommands:", "  run                         starts the note on the desktop (default)",
           "  version                     prints the program's name and version"},
@@ -373,7 +375,8 @@ TEST_F(LigneDeCommandeTest, HelpAndMessagesFollowTheUsersLanguage)
          "start at login: off\n",
          "request sent\n",
          "  no time  ",
-         "The data file of Zeltra Memo cannot be read:\n"},
+         "The data file of Zeltra Memo cannot be read:\n",
+         "Unknown export format\n"},
         {"es",
          {"Subcomandos:", "  run                         abre la nota en el escritorio (predeterminado)",
           "  version                     muestra el nombre y la versión del programa"},
@@ -382,7 +385,8 @@ TEST_F(LigneDeCommandeTest, HelpAndMessagesFollowTheUsersLanguage)
          "inicio automático: desactivado\n",
          "solicitud enviada\n",
          "  sin hora  ",
-         "No se puede leer el archivo de datos de Zeltra Memo:\n"},
+         "No se puede leer el archivo de datos de Zeltra Memo:\n",
+         "Formato de exportación desconocido\n"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.langue);
@@ -395,6 +399,8 @@ TEST_F(LigneDeCommandeTest, HelpAndMessagesFollowTheUsersLanguage)
         EXPECT_EQ(lancer({"autostart", "etat"}).sortie, c.autostart);
         EXPECT_EQ(lancer({"afficher"}).sortie, c.demande);
         EXPECT_NE(lancer({"note", "sans date"}).sortie.find(c.sans_heure), std::string::npos);
+        std::ofstream(dossier / "format-2.json") << R"({"format": 2, "reminders": []})";
+        EXPECT_EQ(lancer({"import", (dossier / "format-2.json").string()}).erreurs, c.format);
 
         // The paths start in one column whatever the labels.
         std::istringstream chemins(lancer({"chemins"}).sortie);

@@ -127,6 +127,14 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"dictee.vosk", {}},
     {"dictee.whisper", {}},
     {"erreur.tick", {"raison"}},
+    {"err.format_export", {}},
+    {"err.nature", {}},
+    {"err.niveau", {}},
+    {"err.rappel_inconnu", {"id"}},
+    {"err.report", {}},
+    {"err.source", {}},
+    {"err.statut", {}},
+    {"err.texte_vide", {}},
     {"http.delai", {}},
     {"http.detail", {"detail", "echec"}},
     {"http.entree_sortie", {}},
@@ -341,9 +349,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes290ClesDuProduit)
+TEST(ListeDesCles, CompteLes298ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 290u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 298u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -29,14 +29,14 @@ TEST(RaisonEchec, OurOwnWordsInTheLanguageInForceTheClientsAsTheyCame)
          "dirección inaccesible: Could not resolve host: x"},
         {[] {
              throw EchecHttp(Genre::entree_sortie, "transfert incomplet : 10 octets sur 20",
-                             MessageTraduisible{"http.err.incomplet", {{"recus", 10}, {"annonce", 20}}});
+                             MessageTraduisible{"http.err.incomplet", {{"recus", "10"}, {"annonce", "20"}}});
          },
          "erreur d'entrée-sortie : transfert incomplet : 10 octets sur 20",
          "input/output error: incomplete transfer: 10 of 20 bytes",
          "error de entrada/salida: transferencia incompleta: 10 de 20 bytes"},
         {[] {
              throw EchecHttp(Genre::delai, "aucune donnée depuis 30000 ms",
-                             MessageTraduisible{"http.err.sans_donnees", {{"ms", 30000}}});
+                             MessageTraduisible{"http.err.sans_donnees", {{"ms", "30000"}}});
          },
          "délai dépassé : aucune donnée depuis 30000 ms", "timed out: no data for 30000 ms",
          "tiempo de espera agotado: ningún dato desde hace 30000 ms"},

@@ -73,7 +73,7 @@ Rappel MoteurRappels::modifier(const std::string& id, const std::optional<std::s
 {
     auto rappel = chercher(id);
     if (!rappel.est_local())
-        throw PermissionRefusee("Un rappel synchronisé se modifie à sa source");
+        throw PermissionRefusee("Un rappel synchronisé se modifie à sa source", {"err.source", {}});
     if (body) {
         if (std::string nouveau{utf8::sans_espaces_autour(*body)}; !nouveau.empty())
             rappel.body = std::move(nouveau);
@@ -162,7 +162,7 @@ Rappel MoteurRappels::supprimer(const std::string& id)
 Rappel MoteurRappels::reporter(const std::string& id, int secondes)
 {
     if (std::find(REPORTS_AUTORISES.begin(), REPORTS_AUTORISES.end(), secondes) == REPORTS_AUTORISES.end())
-        throw ValeurInvalide("Report autorisé : 5, 10, 30 ou 60 minutes");
+        throw ValeurInvalide("Report autorisé : 5, 10, 30 ou 60 minutes", {"err.report", {}});
     auto rappel = chercher(id);
     rappel.status = "snoozed";
     rappel.kind = RAPPEL;

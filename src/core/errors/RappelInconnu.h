@@ -9,7 +9,10 @@ namespace zeltra
 class RappelInconnu : public ErreurZeltra
 {
 public:
-    explicit RappelInconnu(const std::string& id) : ErreurZeltra("Rappel inconnu : " + id), id_(id) {}
+    explicit RappelInconnu(const std::string& id)
+        : ErreurZeltra("Rappel inconnu : " + id, {"err.rappel_inconnu", {{"id", id}}}), id_(id)
+    {
+    }
     const std::string& id() const { return id_; }
 
 private:

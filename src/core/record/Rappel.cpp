@@ -67,13 +67,13 @@ Rappel::Rappel(ChampsRappel c, Instant maintenant)
       kind(c.kind.value_or(std::string{RAPPEL}))
 {
     if (body.empty())
-        throw ValeurInvalide("Un rappel doit avoir un texte");
+        throw ValeurInvalide("Un rappel doit avoir un texte", {"err.texte_vide", {}});
     if (!parmi(NIVEAUX, severity))
-        throw ValeurInvalide("Niveau inconnu");
+        throw ValeurInvalide("Niveau inconnu", {"err.niveau", {}});
     if (!parmi(STATUTS, status))
-        throw ValeurInvalide("Statut inconnu");
+        throw ValeurInvalide("Statut inconnu", {"err.statut", {}});
     if (!parmi(NATURES, kind))
-        throw ValeurInvalide("Nature inconnue");
+        throw ValeurInvalide("Nature inconnue", {"err.nature", {}});
     id = c.id ? std::move(*c.id) : nouvel_identifiant_local();
     // Formatting the time is skipped for records read back from the store.
     created_at = c.created_at ? std::move(*c.created_at) : iso(maintenant);

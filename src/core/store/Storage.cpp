@@ -508,12 +508,12 @@ int Storage::importer(const nlohmann::ordered_json& document)
 {
     const auto format = document.is_object() ? document.find("format") : document.end();
     if (format == document.end() || !format->is_number() || *format != 1)
-        throw ValeurInvalide("Format d'export inconnu");
+        throw ValeurInvalide("Format d'export inconnu", {"err.format_export", {}});
     const auto elements = document.find("rappels");
     if (elements == document.end() || elements->is_null())
         return 0;
     if (!elements->is_array())
-        throw ValeurInvalide("Format d'export inconnu");
+        throw ValeurInvalide("Format d'export inconnu", {"err.format_export", {}});
     int ecrits = 0;
     for (const auto& element : *elements) {
         auto rappel = Rappel::from_dict(element, horloge_());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/errors/ErreurZeltra.h"
-#include "i18n/MessageTraduisible.h"
+#include "core/errors/MessageTraduisible.h"
 
 #include <optional>
 #include <string>

@@ -268,19 +268,21 @@ std::uint64_t telecharger(const DemandeTelechargement& demande, const RecepteurB
         if (resultat == CURLE_ABORTED_BY_CALLBACK && flux.silence_trop_long) {
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(flux.silence_max).count();
             throw EchecHttp(EchecHttp::Genre::delai, "aucune donnée depuis " + std::to_string(ms) + " ms",
-                            MessageTraduisible{"http.err.sans_donnees", {{"ms", ms}}});
+                            MessageTraduisible{"http.err.sans_donnees", {{"ms", std::to_string(ms)}}});
         }
         if (flux.trop_long)
             throw EchecHttp(EchecHttp::Genre::entree_sortie,
                             "le serveur envoie plus que les " + std::to_string(*flux.annonce) + " octets annoncés",
-                            MessageTraduisible{"http.err.trop_long", {{"annonce", *flux.annonce}}});
+                            MessageTraduisible{"http.err.trop_long", {{"annonce", std::to_string(*flux.annonce)}}});
         if (resultat != CURLE_OK)
             throw EchecHttp(curl::genre_de(resultat), erreur[0] != '\0' ? erreur : curl_easy_strerror(resultat));
         if (flux.annonce && flux.recus != *flux.annonce)
-            throw EchecHttp(
-                EchecHttp::Genre::entree_sortie,
-                "transfert incomplet : " + std::to_string(flux.recus) + " octets sur " + std::to_string(*flux.annonce),
-                MessageTraduisible{"http.err.incomplet", {{"recus", flux.recus}, {"annonce", *flux.annonce}}});
+            throw EchecHttp(EchecHttp::Genre::entree_sortie,
+                            "transfert incomplet : " + std::to_string(flux.recus) + " octets sur " +
+                                std::to_string(*flux.annonce),
+                            MessageTraduisible{
+                                "http.err.incomplet",
+                                {{"recus", std::to_string(flux.recus)}, {"annonce", std::to_string(*flux.annonce)}}});
         return flux.recus;
     }
 }

@@ -1,6 +1,6 @@
 #include "ui/dialogues/RaisonEchec.h"
 
-#include "ai/locale/EchecIALocale.h"
+#include "i18n/TexteEchec.h"
 #include "i18n/Traduction.h"
 #include "platform/http/EchecHttp.h"
 
@@ -9,11 +9,9 @@ namespace zeltra
 
 std::string raison_echec(const std::exception& echec)
 {
-    if (const auto* ia_locale = dynamic_cast<const EchecIALocale*>(&echec))
-        return t(ia_locale->message());
     const auto* http = dynamic_cast<const EchecHttp*>(&echec);
     if (http == nullptr)
-        return echec.what();
+        return texte_pour_utilisateur(echec);
     std::string genre;
     switch (http->genre()) {
     case EchecHttp::Genre::statut:
