@@ -1,5 +1,7 @@
 #include "ui/PlanControles.h"
 
+#include "ui/note/RappelDuControle.h"
+
 #include "ui/GardeInterface.h"
 
 #include <QAbstractButton>
@@ -49,17 +51,6 @@ QString texte_de(const QWidget& w)
     return w.isWindow() ? w.windowTitle() : QString();
 }
 
-// The reminder a row's control acts on, told by the nearest row above it.
-QString rappel_de(const QWidget& w)
-{
-    for (const QWidget* p = &w; p != nullptr && !p->isWindow(); p = p->parentWidget()) {
-        const QVariant id = p->property("rappel");
-        if (id.isValid())
-            return id.toString();
-    }
-    return {};
-}
-
 QString ligne(const QString& nom, const QRect& ecran, const QString& rappel, const QString& texte)
 {
     return QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
@@ -105,14 +96,14 @@ QString PlanControles::decrire() const
             const QRect visible = w->visibleRegion().boundingRect();
             if (visible.isEmpty())
                 continue;
-            plan += ligne(w->objectName(), QRect(w->mapToGlobal(visible.topLeft()), visible.size()), rappel_de(*w),
-                          texte_de(*w));
+            plan += ligne(w->objectName(), QRect(w->mapToGlobal(visible.topLeft()), visible.size()),
+                          rappel_du_controle(*w), texte_de(*w));
         }
     }
     // Where the keyboard goes: its control's name as the text.
     if (QWidget* clavier = QApplication::focusWidget(); clavier != nullptr && clavier->isVisible())
         plan += ligne(QStringLiteral("focus"), QRect(clavier->mapToGlobal(QPoint(0, 0)), clavier->size()),
-                      rappel_de(*clavier), clavier->objectName());
+                      rappel_du_controle(*clavier), clavier->objectName());
     return plan;
 }
 

@@ -2,6 +2,7 @@
 
 #include "i18n/Traduction.h"
 #include "ui/note/Etiquette.h"
+#include "ui/note/RappelDuControle.h"
 #include "ui/temps/QuandLisible.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ CarteSonnerie::CarteSonnerie(QWidget* parent, const Rappel& rappel, int largeur_
     : QFrame(parent), bordure_(rappel.severity == "urgent" ? couleurs::ROUGE : couleurs::LIGNE)
 {
     setObjectName("carte");
-    setProperty("rappel", QString::fromStdString(rappel.id));
+    setProperty(PROPRIETE_RAPPEL, QString::fromStdString(rappel.id));
     couleurs::colorer(this, couleurs::CARTE, couleurs::ENCRE);
     auto* pile = new QVBoxLayout(this);
     pile->setContentsMargins(1, 1, 1, 1); // inside the border

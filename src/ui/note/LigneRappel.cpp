@@ -2,6 +2,7 @@
 
 #include "ui/note/Etiquette.h"
 #include "ui/note/Palette.h"
+#include "ui/note/RappelDuControle.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,7 +18,7 @@ LigneRappel::LigneRappel(QWidget* parent, const Rappel& rappel, const QString& q
     : QWidget(parent)
 {
     setObjectName(quand.isEmpty() ? "note" : "a_venir");
-    setProperty("rappel", QString::fromStdString(rappel.id));
+    setProperty(PROPRIETE_RAPPEL, QString::fromStdString(rappel.id));
     auto* rangee = new QHBoxLayout(this);
     // One pixel of margin below, then the one-pixel separator line.
     rangee->setContentsMargins(12, 1, 12, 2);

@@ -6,6 +6,7 @@
 #include "ui/note/Etiquette.h"
 #include "ui/note/LigneRappel.h"
 #include "ui/note/Palette.h"
+#include "ui/note/RappelDuControle.h"
 #include "ui/temps/QuandLisible.h"
 
 #include <QApplication>
@@ -154,7 +155,7 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     if (un_nouveau) {
         const QString id = QString::fromStdString(elements_[nouveau].rappel->id);
         for (QWidget* rangee : liste_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (rangee->property("rappel").toString() == id) {
+            if (rangee->property(PROPRIETE_RAPPEL).toString() == id) {
                 ensureWidgetVisible(rangee, 0, 8);
                 break;
             }
@@ -199,12 +200,10 @@ bool ListeNote::accepte(const BoutonPlat& bouton, QPoint ici, quint64 moment) co
 
 std::optional<ListeNote::Bouton> ListeNote::bouton_de(const BoutonPlat& bouton)
 {
-    // The row or card holding it carries its reminder's id.
-    for (const QWidget* parent = bouton.parentWidget(); parent != nullptr; parent = parent->parentWidget()) {
-        if (const QVariant rappel = parent->property("rappel"); rappel.isValid())
-            return Bouton{rappel.toString().toStdString(), bouton.objectName()};
-    }
-    return std::nullopt;
+    const QString rappel = rappel_du_controle(bouton);
+    if (rappel.isEmpty())
+        return std::nullopt;
+    return Bouton{rappel.toStdString(), bouton.objectName()};
 }
 
 std::optional<ListeNote::Bouton> ListeNote::bouton_sous_pointeur() const

@@ -12,6 +12,7 @@
 #include "ui/note/MenuReport.h"
 #include "ui/note/Palette.h"
 #include "ui/note/Placement.h"
+#include "ui/note/RappelDuControle.h"
 #include "ui/note/SectionSaisie.h"
 #include "ui/temps/QuandLisible.h"
 
@@ -59,16 +60,6 @@ private:
     QWidget* note_;
     std::function<void(const QWheelEvent&)> molette_;
 };
-
-// The reminder a row's or card's control acts on.
-QString rappel_de(const QWidget* w)
-{
-    for (; w != nullptr && !w->isWindow(); w = w->parentWidget()) {
-        if (const QVariant id = w->property("rappel"); id.isValid())
-            return id.toString();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -336,14 +327,14 @@ std::optional<PinolaPrincipal::PlaceFocus> PinolaPrincipal::place_focus() const
     const auto ou = std::find(chaine.begin(), chaine.end(), actuel);
     if (ou == chaine.end())
         return std::nullopt;
-    return PlaceFocus{actuel->objectName(), rappel_de(actuel), static_cast<std::size_t>(ou - chaine.begin())};
+    return PlaceFocus{actuel->objectName(), rappel_du_controle(*actuel), static_cast<std::size_t>(ou - chaine.begin())};
 }
 
 void PinolaPrincipal::rendre_focus(const PlaceFocus& place)
 {
     const auto chaine = chaine_clavier(true);
     const auto meme = std::find_if(chaine.begin(), chaine.end(), [&](const QWidget* w) {
-        return w->objectName() == place.nom && rappel_de(w) == place.rappel;
+        return w->objectName() == place.nom && rappel_du_controle(*w) == place.rappel;
     });
     // The view follows only a user at the keyboard here: while another
     // program has it, the list stays where the wheel or an alert left it.
