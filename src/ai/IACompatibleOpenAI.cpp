@@ -3,6 +3,7 @@
 #include "ai/Consigne.h"
 #include "ai/EchangeJson.h"
 #include "ai/ExtractionProposition.h"
+#include "ai/RefusHttp.h"
 #include "i18n/Traduction.h"
 #include "platform/http/EchecHttp.h"
 #include "platform/http/Url.h"
@@ -85,12 +86,8 @@ ResultatTest IACompatibleOpenAI::tester_connexion() const
         return {false, t("ia.test.pas_api")};
     }
     const auto& [statut, corps] = reponse;
-    if (statut == 401 || statut == 403)
-        return {false, t("ia.test.cle_refusee")};
-    if (statut == 404)
-        return {false, t("ia.test.url")};
     if (statut != 200)
-        return {false, t("ia.test.http", {{"code", std::to_string(statut)}})};
+        return {false, texte_refus_http(statut)};
     const auto ids = identifiants(corps);
     if (!ids.empty() && !modele_present(reglages_.model, ids)) {
         std::string liste;

@@ -2,6 +2,7 @@
 
 #include "ai/FournisseurIA.h"
 #include "ai/IAInjoignable.h"
+#include "ai/RefusHttp.h"
 #include "core/parser/Analyseur.h"
 #include "i18n/Traduction.h"
 #include "log/Journal.h"
@@ -42,12 +43,8 @@ std::string raison_courte(const std::string& raison, const std::string& hote)
 // In the words of the settings' connection test, which the user may run next.
 std::string panne(const IAInjoignable& e)
 {
-    if (e.statut() == 401 || e.statut() == 403)
-        return t("ia.test.cle_refusee");
-    if (e.statut() == 404)
-        return t("ia.test.url");
     if (e.statut() != 0)
-        return t("ia.test.http", {{"code", std::to_string(e.statut())}});
+        return texte_refus_http(e.statut());
     if (e.genre() == "json" || e.genre() == "utf-8")
         return t("ia.test.pas_api");
     const std::string adresse = serveur(e.url());
