@@ -4,6 +4,7 @@
 #include "cli/FormatAide.h"
 #include "cli/LangueUtilisateur.h"
 #include "cli/MessageBaseIllisible.h"
+#include "cli/MessageUsage.h"
 #include "cli/commandes/CommandeAutostart.h"
 #include "cli/commandes/CommandeChemins.h"
 #include "cli/commandes/CommandeDemande.h"
@@ -89,7 +90,7 @@ int LigneDeCommande::executer(int argc, const char* const* argv) const
         return SUCCES;
     } catch (const CLI::ParseError& e) {
         // Nothing is done on a malformed command line, not even the directories.
-        erreurs_ << e.what() << "\n\n" << app.help();
+        erreurs_ << message_usage(e) << "\n\n" << app.help();
         return USAGE;
     }
 

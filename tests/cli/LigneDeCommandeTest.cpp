@@ -415,3 +415,43 @@ TEST_F(LigneDeCommandeTest, HelpAndMessagesFollowTheUsersLanguage)
         EXPECT_TRUE(lancer({"liste"}).erreurs.starts_with(c.illisible)) << c.langue;
     }
 }
+
+TEST_F(LigneDeCommandeTest, UsageErrorsAreSaidInTheUsersLanguage)
+{
+    struct Cas {
+        std::vector<std::string> arguments;
+        std::string fr, en, es; // the first line of the error
+    };
+    const Cas cas[] = {
+        {{"inconnue"},
+         "argument inattendu : inconnue",
+         "unexpected argument: inconnue",
+         "argumento inesperado: inconnue"},
+        {{"liste", "--tout"},
+         "argument inattendu : --tout",
+         "unexpected argument: --tout",
+         "argumento inesperado: --tout"},
+        {{"terminer"}, "id est obligatoire", "id is required", "id es obligatorio"},
+        {{"note", "x", "--niveau"},
+         "--niveau attend une valeur",
+         "--niveau needs a value",
+         "--niveau necesita un valor"},
+        {{"autostart", "peut-etre"},
+         "valeur refusée pour etat : peut-etre",
+         "value not accepted for etat: peut-etre",
+         "valor no aceptado para etat: peut-etre"},
+        {{"note", "x", "--dans", "99999999999h"},
+         "--dans: délai trop long (l'échéance passerait l'an 9999) : 99999999999h",
+         "--dans: delay too long (the due time would pass the year 9999): 99999999999h",
+         "--dans: plazo demasiado largo (el vencimiento pasaría del año 9999): 99999999999h"},
+    };
+    for (const auto& c : cas) {
+        for (const auto& [langue, attendu] : {std::pair{"fr", c.fr}, {"en", c.en}, {"es", c.es}}) {
+            SCOPED_TRACE(std::string{langue} + " " + c.arguments.front());
+            choisir_langue(langue);
+            const auto r = lancer(c.arguments);
+            EXPECT_EQ(r.statut, 2);
+            EXPECT_EQ(r.erreurs.substr(0, r.erreurs.find('\n')), attendu);
+        }
+    }
+}

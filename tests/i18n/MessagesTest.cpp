@@ -97,6 +97,11 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"cli.sans_heure", {}},
     {"cli.sauvegarde", {"chemin"}},
     {"cli.supprime", {"id", "texte"}},
+    {"cli.usage.autre", {"detail"}},
+    {"cli.usage.inattendu", {"arguments"}},
+    {"cli.usage.invalide", {"nom", "valeur"}},
+    {"cli.usage.requis", {"nom"}},
+    {"cli.usage.valeur", {"nom"}},
     {"dictee.absent", {}},
     {"dictee.aucun_micro", {}},
     {"dictee.audio_absent", {}},
@@ -349,9 +354,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes298ClesDuProduit)
+TEST(ListeDesCles, CompteLes303ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 298u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 303u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)
