@@ -329,6 +329,24 @@ TEST_F(DicteeBureau, WithoutItsModelVoskOffersTheDownloadAndEveryWayOfNotGetting
     EXPECT_FALSE(note.controle("echec_modele").has_value());
     EXPECT_TRUE(!fs::exists(modeles()) || fs::is_empty(modeles()));
 
+    // Escape in the window cancels it the same way, once it has the keyboard.
+    note.cliquer("micro");
+    note.cliquer("oui_modele");
+    ASSERT_TRUE(montre("etat_modele")) << note.journal();
+    ASSERT_TRUE(attendre_que([&] {
+        const auto active = shell("xdotool getactivewindow getwindowname").first;
+        return active.find("voice model") != std::string::npos;
+    }));
+    shell("xdotool key --clearmodifiers Escape");
+    EXPECT_TRUE(parti("fenetre_modele"));
+    EXPECT_TRUE(statut_commence_par(NON_INSTALLEE)) << statut();
+    EXPECT_TRUE(attendre_que([&] {
+        const auto journal = note.journal();
+        const std::string ligne = "INFO pinola.dictee: module vocal : annulé";
+        return journal.find(ligne) != journal.rfind(ligne);
+    })) << note.journal();
+    EXPECT_TRUE(!fs::exists(modeles()) || fs::is_empty(modeles()));
+
     // Failed: one error box naming the reason, then the same message.
     lent = false;
     note.cliquer("micro");

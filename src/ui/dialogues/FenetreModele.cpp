@@ -5,9 +5,11 @@
 #include "ui/GardeInterface.h"
 
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace zeltra
@@ -52,6 +54,11 @@ FenetreModele::FenetreModele(QWidget* parent, std::function<void()> annuler) : Q
     bouton->setObjectName("annuler_modele");
     bouton->setAutoDefault(false);
     QObject::connect(bouton, &QPushButton::clicked, this, [annuler = std::move(annuler)] { garde(annuler); });
+    // Escape cancels, as in any progress window: the close button, which
+    // leaves the download running, is not what a key press asks for.
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    echap->setContext(Qt::WindowShortcut);
+    QObject::connect(echap, &QShortcut::activated, bouton, &QPushButton::click);
     auto* rangee = new QHBoxLayout;
     rangee->addStretch(1);
     rangee->addWidget(bouton);

@@ -12,9 +12,9 @@ namespace zeltra
 {
 
 // The small window shown while the voice model downloads: what is happening,
-// a bar from 0 to 100 and a Cancel button that only asks the download to
-// stop. Not modal, not resizable; closing it through the window manager
-// leaves the download running.
+// a bar from 0 to 100 and a Cancel button (or Escape) that only asks the
+// download to stop. Not modal, not resizable; closing it through the window
+// manager leaves the download running.
 class FenetreModele : public QWidget
 {
 public:
