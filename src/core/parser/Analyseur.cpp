@@ -8,6 +8,8 @@
 #include "core/record/HeureSysteme.h"
 #include "core/texte/TexteUtf8.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <ctime>
 
@@ -326,6 +328,23 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
     return cible - decalage;
 }
 
+// A leading "a" still before the word it led in the sentence: the English
+// article ("A team meeting tomorrow"), not the "à" of a time that was cut.
+bool article_de_la_phrase(std::string_view texte, std::size_t fin_preposition, std::string_view phrase)
+{
+    if (!texte.starts_with("a ") && !texte.starts_with("A "))
+        return false;
+    const auto fin_mot = texte.find(' ', fin_preposition);
+    const auto debut = texte.substr(0, fin_mot);
+    // "a la tienda": the Spanish preposition.
+    std::string mot{debut.substr(std::min(fin_preposition, debut.size()))};
+    std::transform(mot.begin(), mot.end(), mot.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (mot == "la" || mot == "las")
+        return false;
+    return fin_preposition < texte.size() && phrase.starts_with(debut) &&
+           (phrase.size() == debut.size() || phrase[debut.size()] == ' ');
+}
+
 void nettoyer(const Motifs& m, std::string& texte, std::string_view phrase, bool a_devant_l_heure = false)
 {
     if (const auto c = m.ouvertures.chercher(texte))
@@ -334,7 +353,7 @@ void nettoyer(const Motifs& m, std::string& texte, std::string_view phrase, bool
     if (const auto c = m.preposition_finale.chercher(texte);
         c && (a_devant_l_heure || !finit_par_la_lettre_a(m, texte)))
         texte.erase(c->debut());
-    if (const auto c = m.preposition_initiale.chercher(texte))
+    if (const auto c = m.preposition_initiale.chercher(texte); c && !article_de_la_phrase(texte, c->fin(), phrase))
         texte.erase(0, c->fin());
     utf8::reduire_espaces(texte);
     utf8::rogner_caracteres(texte, ponctuation);

@@ -285,7 +285,7 @@ TEST(Analyseur, StripsTheOpeningsAndPrepositionsOfTheThreeLanguages)
         mercredi_14h, plus_une);
 }
 
-TEST(Analyseur, TheLetterAEndingTheBodyGoesOnlyWhenItLedTheClockTime)
+TEST(Analyseur, TheLetterAGoesOnlyWhenItLedTheClockTime)
 {
     verifier(
         {
@@ -303,6 +303,11 @@ TEST(Analyseur, TheLetterAEndingTheBodyGoesOnlyWhenItLedTheClockTime)
             {"déjeuner a midi", "déjeuner", janvier(16, 12)},
             {"llamar a Ana a mediodía", "llamar a Ana", janvier(16, 12)},
             {"llamar a Ana mañana", "llamar a Ana", janvier(16, 9)},
+            // Leading the sentence: the English article, unless a cut time followed it.
+            {"A team meeting tomorrow", "A team meeting", janvier(16, 9)},
+            {"a call with Ann at 5pm", "a call with Ann", janvier(15, 17)},
+            {"A 15h appeler Marc", "appeler Marc", janvier(15, 15)},
+            {"a las 10 llamar a Juan", "llamar a Juan", janvier(16, 10)},
         },
         mercredi_14h, plus_une);
 }
