@@ -13,8 +13,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 using namespace zeltra;
 namespace fs = std::filesystem;
@@ -115,5 +117,119 @@ void BM_upsert(benchmark::State& etat)
         jeu.store->upsert(r);
 }
 BENCHMARK(BM_upsert)->Unit(benchmark::kMillisecond);
+
+// An export as a user who keeps years of finished reminders would make one:
+// a few ringing, the upcoming ones, the done ones spread over the past.
+nlohmann::ordered_json export_genere(int a_venir, int finis)
+{
+    auto rappels = nlohmann::ordered_json::array();
+    const auto ajouter = [&rappels](const std::string& id, const char* statut, Instant due) {
+        rappels.push_back({{"body", "rappel " + id + " : appeler quelqu'un à propos de tout"},
+                           {"status", statut},
+                           {"due_at", iso(due)},
+                           {"kind", "reminder"},
+                           {"id", id},
+                           {"created_at", iso(due - 24h)}});
+    };
+    for (int i = 0; i < 5; ++i)
+        ajouter("sonne-" + std::to_string(i), "active", MAINTENANT - std::chrono::minutes{i + 1});
+    for (int i = 0; i < a_venir; ++i)
+        ajouter("a-venir-" + std::to_string(i), "scheduled", MAINTENANT + std::chrono::minutes{i + 1});
+    for (int i = 0; i < finis; ++i)
+        ajouter("fini-" + std::to_string(i), "done", MAINTENANT - std::chrono::minutes{10 * (i + 1)});
+    return {{"format", 1}, {"rappels", std::move(rappels)}};
+}
+
+// A store built by importing such an export, once per shape for the whole run.
+class GrandStock
+{
+public:
+    GrandStock(int a_venir, int finis)
+        : dossier_(fs::temp_directory_path() / ("zm-bench-grand-" + std::to_string(::getpid()) + "-" +
+                                                std::to_string(a_venir) + "-" + std::to_string(finis)))
+    {
+        fs::remove_all(dossier_);
+        store = std::make_unique<Storage>(dossier_ / "pinola.sqlite3", [] { return MAINTENANT; });
+        store->importer(export_genere(a_venir, finis));
+        moteur = std::make_unique<MoteurRappels>(*store, [] { return MAINTENANT; });
+    }
+    ~GrandStock() { fs::remove_all(dossier_); }
+
+    static GrandStock& pour(const benchmark::State& etat)
+    {
+        static std::map<std::pair<int, int>, std::unique_ptr<GrandStock>> stocks;
+        const std::pair cle{static_cast<int>(etat.range(0)), static_cast<int>(etat.range(1))};
+        auto& stock = stocks[cle];
+        if (!stock)
+            stock = std::make_unique<GrandStock>(cle.first, cle.second);
+        return *stock;
+    }
+
+    std::unique_ptr<Storage> store;
+    std::unique_ptr<MoteurRappels> moteur;
+
+private:
+    fs::path dossier_;
+};
+
+// Arguments: upcoming, done. Each shape against the same upcoming with 1,000 done.
+void formes_du_grand_stock(benchmark::internal::Benchmark* b)
+{
+    constexpr std::pair<int, int> formes[] = {{1000, 1000}, {1000, 99000}, {50000, 1000}, {50000, 50000}};
+    b->ArgNames({"a_venir", "finis"});
+    for (const auto& [a_venir, finis] : formes)
+        b->Args({a_venir, finis});
+    b->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+void BM_grand_stock_etat_du_tick(benchmark::State& etat)
+{
+    auto& stock = GrandStock::pour(etat);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(stock.store->etat_du_tick(MAINTENANT));
+}
+BENCHMARK(BM_grand_stock_etat_du_tick)->Apply(formes_du_grand_stock);
+
+void BM_grand_stock_tick(benchmark::State& etat)
+{
+    auto& stock = GrandStock::pour(etat);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(stock.moteur->tick());
+}
+BENCHMARK(BM_grand_stock_tick)->Apply(formes_du_grand_stock);
+
+void BM_grand_stock_visibles(benchmark::State& etat)
+{
+    auto& stock = GrandStock::pour(etat);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(stock.moteur->visibles());
+}
+BENCHMARK(BM_grand_stock_visibles)->Apply(formes_du_grand_stock);
+
+// Into an empty store each time, as a first import on a new machine.
+void BM_import_20000(benchmark::State& etat)
+{
+    const auto document = export_genere(0, 20000);
+    int tour = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        const auto dossier = fs::temp_directory_path() /
+                             ("zm-bench-import-" + std::to_string(::getpid()) + "-" + std::to_string(tour++));
+        fs::remove_all(dossier);
+        auto store = std::make_unique<Storage>(dossier / "pinola.sqlite3", [] { return MAINTENANT; });
+        etat.ResumeTiming();
+        benchmark::DoNotOptimize(store->importer(document));
+        etat.PauseTiming();
+        store.reset();
+        fs::remove_all(dossier);
+        etat.ResumeTiming();
+    }
+}
+BENCHMARK(BM_import_20000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -67,6 +68,26 @@ Banc& banc()
         std::abort();
     return banc;
 }
+
+// A first pull into an empty store: every alert is new and written.
+void pull_premier(benchmark::State& etat)
+{
+    auto& b = banc();
+    int tour = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        auto store = std::make_unique<Storage>(b.dossier / ("premier-" + std::to_string(tour++) + ".sqlite3"));
+        etat.ResumeTiming();
+        if (b.synchro.pull(*store) != ALERTES)
+            std::abort();
+    }
+}
+BENCHMARK(pull_premier)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 void pull_inchange(benchmark::State& etat)
 {
