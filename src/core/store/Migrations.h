@@ -11,7 +11,7 @@ struct Migration {
 };
 
 // The schema only moves forward: never edit a published migration, add one.
-inline constexpr std::array<Migration, 2> MIGRATIONS = {{
+inline constexpr std::array<Migration, 3> MIGRATIONS = {{
     {1, R"sql(
 CREATE TABLE reminders (
     id TEXT PRIMARY KEY,
@@ -43,6 +43,10 @@ ALTER TABLE reminders ADD COLUMN kind TEXT NOT NULL DEFAULT 'reminder';
 UPDATE reminders SET kind = 'memo' WHERE due_at IS NULL;
 UPDATE reminders SET status = 'scheduled' WHERE kind = 'memo' AND status = 'active';
 CREATE INDEX reminders_due ON reminders (due_at);
+)sql"},
+    // The tick walks due ranges of the waiting statuses only, never the done rows.
+    {3, R"sql(
+CREATE INDEX reminders_status_due ON reminders (status, due_at);
 )sql"},
 }};
 

@@ -7,6 +7,7 @@
 #include "core/fichiers/EcritureAtomique.h"
 #include "core/store/Migrations.h"
 #include "core/store/OuvertureBase.h"
+#include "core/store/PlagesDuTick.h"
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/Database.h>
@@ -350,44 +351,13 @@ std::vector<Rappel> Storage::echeances_possibles(SQLite::Database& connexion, In
         return lire_tout(s);
     }
 
-    // Many waiting rows: walk only index ranges of the due times that can be
-    // due. Due times written here have the fixed iso form, which orders like
-    // the instants, so "due_at <= now" settles them. Another ISO form carries
-    // an offset under a day, so within the next day any text that is not of
-    // the fixed form is handed over for an exact reading; so are the basic
-    // form of this year and the next (which sorts after the extended one),
-    // and texts that cannot start with a year at all.
-    const auto annee = static_cast<int>(chr::year_month_day{chr::floor<chr::days>(maintenant)}.year());
-    const auto prefixe = [](int a, char c) {
-        std::array<char, 8> t{};
-        std::snprintf(t.data(), t.size(), "%04d%c", a, c);
-        return std::string{t.data()};
-    };
-    // One index range per arm, so SQLite never walks the whole due index.
-    static const std::string plages = [] {
-        const char* arms[] = {
-            "due_at IS NULL",
-            "due_at <= :maintenant",
-            "due_at > :maintenant AND due_at < :lendemain AND (length(due_at) != 20 OR substr(due_at, 20) != 'Z')",
-            "due_at >= :a0 AND due_at < :a2",
-            "due_at >= :b0 AND due_at < :b2",
-            "due_at < '0'",
-            "due_at >= ':'"};
-        std::string union_;
-        for (const char* arm : arms)
-            union_ += (union_.empty() ? "" : " UNION ALL ") + std::string{"SELECT rowid FROM reminders WHERE "} + arm;
-        return union_;
-    }();
-    SQLite::Statement s(connexion, std::string{"SELECT "} + COLONNES + " FROM reminders WHERE rowid IN (" + plages +
+    // Many waiting rows: walk only index ranges of the due times that can be due.
+    SQLite::Statement s(connexion, std::string{"SELECT "} + COLONNES + " FROM reminders WHERE rowid IN (" +
+                                       PlagesDuTick::requete() +
                                        ") AND status IN ('scheduled', 'snoozed') AND source = 'local' "
                                        "AND kind != 'memo'" +
                                        ORDRE);
-    s.bind(":maintenant", iso(maintenant));
-    s.bind(":lendemain", iso(maintenant + chr::hours{24} + chr::seconds{1}));
-    s.bind(":a0", prefixe(annee, '0'));
-    s.bind(":a2", prefixe(annee, '2'));
-    s.bind(":b0", prefixe(annee + 1, '0'));
-    s.bind(":b2", prefixe(annee + 1, '2'));
+    PlagesDuTick::lier(s, maintenant);
     return lire_tout(s);
 }
 

@@ -295,15 +295,17 @@ TEST_F(MoteurTest, TickWithManyWaitingRemindersStillFindsEveryDueForm)
         SQLite::Database base(store.chemin(), SQLite::OPEN_READWRITE);
         SQLite::Transaction transaction(base);
         SQLite::Statement insertion(base, "INSERT INTO reminders (id, body, status, due_at, created_at, updated_at, "
-                                          "kind) VALUES (?, ?, 'scheduled', ?, '2025-01-01T00:00:00Z', "
+                                          "kind) VALUES (?, ?, ?, ?, '2025-01-01T00:00:00Z', "
                                           "'2025-01-01T00:00:00Z', 'reminder')");
-        const auto ajouter = [&](const std::string& id, const std::optional<std::string>& due) {
+        const auto ajouter = [&](const std::string& id, const std::optional<std::string>& due,
+                                 const char* statut = "scheduled") {
             insertion.bind(1, id);
             insertion.bind(2, id);
+            insertion.bind(3, statut);
             if (due)
-                insertion.bind(3, *due);
+                insertion.bind(4, *due);
             else
-                insertion.bind(3);
+                insertion.bind(4);
             insertion.exec();
             insertion.reset();
         };
@@ -317,14 +319,25 @@ TEST_F(MoteurTest, TickWithManyWaitingRemindersStillFindsEveryDueForm)
         ajouter("basique-futur", "20250601T120000Z");
         ajouter("illisible", "bientôt");
         ajouter("espace-devant", " 2025-01-15T12:00:00Z");
+        ajouter("reporte-passe", "2025-01-15T12:59:59Z", "snoozed");
+        ajouter("reporte-decalage-passe", "2025-01-15T23:59:00+11:00", "snoozed");
+        ajouter("reporte-illisible", "bientôt", "snoozed");
+        ajouter("reporte-futur", "2025-01-15T14:00:00Z", "snoozed");
+        // Finished rows of every form stay finished.
+        for (const char* due : {"2025-01-15T12:59:59Z", "20250115T120000Z", "bientôt", "2025-01-15T23:59:00+11:00"})
+            ajouter(std::string{"fini "} + due, due, "done");
+        ajouter("fini sans échéance", std::nullopt, "done");
         transaction.commit();
     }
     auto sonnent = corps(moteur.tick());
     std::sort(sonnent.begin(), sonnent.end());
     EXPECT_EQ(sonnent, (std::vector<std::string>{"basique-passe", "decalage-passe", "espace-devant", "illisible",
-                                                 "passe", "sans-echeance"}));
+                                                 "passe", "reporte-decalage-passe", "reporte-illisible",
+                                                 "reporte-passe", "sans-echeance"}));
+    EXPECT_EQ(store.lister({"done"}).size(), 5u);
+    EXPECT_EQ(store.get("reporte-futur")->status, "snoozed");
     EXPECT_EQ(store.get("decalage-futur")->status, "scheduled");
     EXPECT_EQ(store.get("futur-1")->status, "scheduled");
     horloge.avancer(std::chrono::minutes{2});
-    EXPECT_EQ(moteur.tick().size(), 9u); // futur-1, futur-2 and decalage-futur
+    EXPECT_EQ(moteur.tick().size(), 12u); // futur-1, futur-2 and decalage-futur
 }

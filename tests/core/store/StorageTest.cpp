@@ -2,6 +2,7 @@
 #include "core/errors/BaseIllisible.h"
 #include "core/errors/ValeurInvalide.h"
 #include "core/store/Migrations.h"
+#include "core/store/PlagesDuTick.h"
 #include "support/Corps.h"
 #include "support/Environnement.h"
 #include "support/HorlogeTest.h"
@@ -60,7 +61,7 @@ TEST_F(StorageTest, CreatesTheFileAndMigratesOnlyOnce)
         numeros.push_back(versions.getColumn(0).getInt());
         EXPECT_EQ(versions.getColumn(1).getString(), "2025-01-15T13:00:00Z");
     }
-    EXPECT_EQ(numeros, (std::vector<int>{1, 2}));
+    EXPECT_EQ(numeros, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(base.execAndGet("PRAGMA journal_mode").getString(), "wal");
 
     Storage encore{chemin};
@@ -88,6 +89,65 @@ TEST_F(StorageTest, FileMadeByTheFirstMigrationUpgrades)
     EXPECT_EQ(store.get("b")->status, "scheduled");
     EXPECT_EQ(store.get("c")->status, "done");
     EXPECT_TRUE(store.migrate().empty());
+}
+
+TEST_F(StorageTest, FileOfTheSecondMigrationKeepsEveryRowAndGainsTheWaitingIndex)
+{
+    const auto rangees = [](SQLite::Database& base) {
+        std::vector<std::vector<std::string>> lues;
+        SQLite::Statement s(base, "SELECT id, body, status, due_at, kind, created_at, updated_at FROM reminders "
+                                  "ORDER BY id");
+        while (s.executeStep()) {
+            lues.emplace_back();
+            for (int c = 0; c < s.getColumnCount(); ++c)
+                lues.back().push_back(s.getColumn(c).isNull() ? "NULL" : s.getColumn(c).getString());
+        }
+        return lues;
+    };
+    fs::create_directories(chemin.parent_path());
+    std::vector<std::vector<std::string>> avant;
+    {
+        SQLite::Database base(chemin, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        base.exec("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+        base.exec(MIGRATIONS[0].script);
+        base.exec(MIGRATIONS[1].script);
+        base.exec("INSERT INTO schema_migrations VALUES (1, '2024-01-01T00:00:00Z'), (2, '2024-06-01T00:00:00Z')");
+        base.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                  "INSERT INTO reminders (id, body, status, due_at, created_at, updated_at, kind) "
+                  "SELECT printf('r%03d', i), 'rappel ' || i, CASE i % 3 WHEN 0 THEN 'done' WHEN 1 THEN 'scheduled' "
+                  "ELSE 'active' END, CASE WHEN i % 7 = 0 THEN NULL ELSE printf('2024-07-%02dT08:00:00Z', i % 28 + 1) "
+                  "END, '2024-06-01T00:00:00Z', '2024-06-01T00:00:00Z', CASE WHEN i % 7 = 0 THEN 'memo' ELSE "
+                  "'reminder' END FROM n");
+        avant = rangees(base);
+    }
+    Storage store{chemin, horloge.horloge()};
+    EXPECT_TRUE(store.migrate().empty());
+
+    SQLite::Database base(chemin);
+    EXPECT_EQ(avant.size(), 500u);
+    EXPECT_EQ(rangees(base), avant);
+    EXPECT_EQ(base.execAndGet("SELECT applied_at FROM schema_migrations WHERE version = 3").getString(),
+              "2025-01-15T13:00:00Z");
+    EXPECT_EQ(base.execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'reminders_status_due'").getInt(), 1);
+    EXPECT_EQ(base.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// Past a few hundred waiting rows the tick reads index ranges: none may walk
+// the finished rows, which a store kept for years holds by the ten thousand.
+TEST_F(StorageTest, TheTickRangesWalkOnlyWaitingRows)
+{
+    Storage store{chemin};
+    SQLite::Database base(chemin);
+    SQLite::Statement plan(base, "EXPLAIN QUERY PLAN " + PlagesDuTick::requete());
+    int parcours = 0;
+    while (plan.executeStep()) {
+        const auto detail = plan.getColumn("detail").getString();
+        if (detail.find("reminders") == std::string::npos)
+            continue; // the compound query's own lines
+        ++parcours;
+        EXPECT_NE(detail.find("(status=? AND "), std::string::npos) << detail;
+    }
+    EXPECT_GT(parcours, 0);
 }
 
 TEST_F(StorageTest, UnusableFilesAreRefusedAndLeftByteIdentical)
