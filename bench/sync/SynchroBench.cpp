@@ -73,7 +73,7 @@ Banc& banc()
 void pull_premier(benchmark::State& etat)
 {
     auto& b = banc();
-    int tour = 0;
+    static int tour = 0; // across repetitions, each of which calls this again
     for (auto _ : etat) {
         etat.PauseTiming();
         auto store = std::make_unique<Storage>(b.dossier / ("premier-" + std::to_string(tour++) + ".sqlite3"));
