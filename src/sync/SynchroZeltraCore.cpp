@@ -255,20 +255,26 @@ int SynchroZeltraCore::pull(Storage& storage)
             }
         }
     }
+    std::vector<Rappel> ecrits;
+    ecrits.reserve(a_ecrire.size());
     for (const auto& remote_id : a_ecrire)
-        storage.upsert(nouveaux.at(remote_id));
+        ecrits.push_back(std::move(nouveaux.at(remote_id)));
+    // A first pull brings every alert at once: written in few commits, not one each.
+    storage.upsert_tous(ecrits);
 
     // Gone from the list means finished elsewhere, unless a decision about
     // the record still waits: the Core has not seen it yet.
     std::unordered_set<std::string> en_attente;
     for (const auto& action : storage.pending_actions())
         en_attente.insert(action.reminder_id);
+    std::vector<Rappel> finis;
     for (auto& rappel : storage.lister({"active", "snoozed", "scheduled"}, std::string{SOURCE})) {
         if ((rappel.remote_id && vus.contains(*rappel.remote_id)) || en_attente.contains(rappel.id))
             continue;
         rappel.status = "done";
-        storage.upsert(rappel);
+        finis.push_back(std::move(rappel));
     }
+    storage.upsert_tous(finis);
     return static_cast<int>(vus.size());
 }
 

@@ -15,6 +15,7 @@
 #include <SQLiteCpp/Transaction.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <set>
@@ -135,6 +136,31 @@ void lier_entier(SQLite::Statement& s, const char* nom, const std::optional<std:
         s.bind(nom);
 }
 
+const std::string ECRITURE = std::string{"INSERT INTO reminders ("} + COLONNES +
+                             ") VALUES (:id, :body, :title, :severity, :status, :due_at, :source, :remote_id, "
+                             ":remote_version, :hidden_until, :created_at, :updated_at, :kind) "
+                             "ON CONFLICT(id) DO UPDATE SET body = excluded.body, title = excluded.title, "
+                             "severity = excluded.severity, status = excluded.status, due_at = excluded.due_at, "
+                             "remote_version = excluded.remote_version, hidden_until = excluded.hidden_until, "
+                             "kind = excluded.kind, updated_at = excluded.updated_at";
+
+void lier_rappel(SQLite::Statement& s, const Rappel& r)
+{
+    s.bind(":id", r.id);
+    s.bind(":body", r.body);
+    s.bind(":title", r.title);
+    s.bind(":severity", r.severity);
+    s.bind(":status", r.status);
+    lier_texte(s, ":due_at", r.due_at);
+    s.bind(":source", r.source);
+    lier_texte(s, ":remote_id", r.remote_id);
+    lier_entier(s, ":remote_version", r.remote_version);
+    lier_texte(s, ":hidden_until", r.hidden_until);
+    s.bind(":created_at", r.created_at);
+    s.bind(":updated_at", r.updated_at);
+    s.bind(":kind", r.kind);
+}
+
 } // namespace
 
 // One operation's connection: a fresh one for a file, the kept one in memory.
@@ -227,31 +253,54 @@ Rappel& Storage::upsert(Rappel& r)
     const auto connexion = ouvrir();
     // Prepared (which reads the schema) before the write lock is taken, so
     // other writers wait for the write itself only.
-    SQLite::Statement s(*connexion, std::string{"INSERT INTO reminders ("} + COLONNES +
-                                        ") VALUES (:id, :body, :title, :severity, :status, :due_at, :source, "
-                                        ":remote_id, :remote_version, :hidden_until, :created_at, :updated_at, :kind) "
-                                        "ON CONFLICT(id) DO UPDATE SET body = excluded.body, title = excluded.title, "
-                                        "severity = excluded.severity, status = excluded.status, "
-                                        "due_at = excluded.due_at, remote_version = excluded.remote_version, "
-                                        "hidden_until = excluded.hidden_until, kind = excluded.kind, "
-                                        "updated_at = excluded.updated_at");
-    s.bind(":id", r.id);
-    s.bind(":body", r.body);
-    s.bind(":title", r.title);
-    s.bind(":severity", r.severity);
-    s.bind(":status", r.status);
-    lier_texte(s, ":due_at", r.due_at);
-    s.bind(":source", r.source);
-    lier_texte(s, ":remote_id", r.remote_id);
-    lier_entier(s, ":remote_version", r.remote_version);
-    lier_texte(s, ":hidden_until", r.hidden_until);
-    s.bind(":created_at", r.created_at);
-    s.bind(":updated_at", r.updated_at);
-    s.bind(":kind", r.kind);
+    SQLite::Statement s(*connexion, ECRITURE);
+    lier_rappel(s, r);
     SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
     s.exec();
     transaction.commit();
     return r;
+}
+
+int Storage::ecrire_lot(std::size_t nombre, const std::function<Rappel&(std::size_t)>& rappel)
+{
+    // A commit waits for the disk: one per record made a large import or a
+    // first synchronisation take seconds. Committed every LOT records so
+    // that other writers never wait long for the lock.
+    constexpr std::size_t LOT = 1000;
+    const auto connexion = ouvrir();
+    SQLite::Statement s(*connexion, ECRITURE);
+    std::size_t i = 0;
+    while (i < nombre) {
+        SQLite::Transaction transaction(*connexion, SQLite::TransactionBehavior::IMMEDIATE);
+        try {
+            for (const auto fin = std::min(nombre, i + LOT); i < fin; ++i) {
+                auto& r = rappel(i);
+                r.updated_at = iso(horloge_());
+                lier_rappel(s, r);
+                s.exec();
+                s.reset();
+            }
+        } catch (...) {
+            // A failed write undoes only itself: what came before stays
+            // written, as when each record had its own transaction.
+            s.tryReset();
+            if (sqlite3_get_autocommit(connexion->getHandle()) == 0) {
+                try {
+                    transaction.commit();
+                } catch (const SQLite::Exception&) {
+                    // the first failure is the one to tell
+                }
+            }
+            throw;
+        }
+        transaction.commit();
+    }
+    return static_cast<int>(i);
+}
+
+void Storage::upsert_tous(std::vector<Rappel>& rappels)
+{
+    ecrire_lot(rappels.size(), [&rappels](std::size_t i) -> Rappel& { return rappels[i]; });
 }
 
 std::vector<Rappel> Storage::requete_rappels(const std::string& sql,
@@ -484,13 +533,11 @@ int Storage::importer(const nlohmann::ordered_json& document)
         return 0;
     if (!elements->is_array())
         throw ValeurInvalide("Format d'export inconnu", {"err.format_export", {}});
-    int ecrits = 0;
-    for (const auto& element : *elements) {
-        auto rappel = Rappel::from_dict(element, horloge_());
-        upsert(rappel);
-        ++ecrits;
-    }
-    return ecrits;
+    std::optional<Rappel> courant;
+    return ecrire_lot(elements->size(), [&](std::size_t i) -> Rappel& {
+        courant = Rappel::from_dict((*elements)[i], horloge_());
+        return *courant;
+    });
 }
 
 } // namespace zeltra

@@ -44,6 +44,10 @@ public:
 
     // Stamps updated_at on the record passed in, then inserts or updates it.
     Rappel& upsert(Rappel& rappel);
+    // upsert of each record in turn through one connection and few commits.
+    // A record that cannot be written stops there: those before it stay
+    // written, then the failure is thrown.
+    void upsert_tous(std::vector<Rappel>& rappels);
     std::optional<Rappel> get(const std::string& id) const;
     std::optional<Rappel> par_remote(const std::string& source, const std::string& remote_id) const;
     std::vector<Rappel> lister(const std::vector<std::string>& statuts = {}, const std::string& source = {},
@@ -68,14 +72,15 @@ public:
     std::filesystem::path sauvegarder(const std::filesystem::path& destination) const;
     std::filesystem::path exporter_fichier(const std::filesystem::path& fichier) const;
     nlohmann::ordered_json exporter() const;
-    // Each element is written in its own transaction: a bad element stops the
-    // import there and keeps what came before.
+    // A bad element stops the import there and keeps what came before.
     int importer(const nlohmann::ordered_json& document);
 
 private:
     class Connexion;
 
     Connexion ouvrir() const;
+    // Writes rappel(0) to rappel(nombre - 1) as upsert_tous does; returns how many.
+    int ecrire_lot(std::size_t nombre, const std::function<Rappel&(std::size_t)>& rappel);
     // Local reminders waiting to ring ("scheduled" or "snoozed") that may be due
     // at that moment: a superset the caller checks exactly, in lister order.
     static std::vector<Rappel> echeances_possibles(SQLite::Database& connexion, Instant maintenant);

@@ -408,3 +408,39 @@ TEST_F(StorageTest, ImportRewritesByIdentifierAndStopsAtABadElement)
     EXPECT_EQ(gardes, (std::vector<std::string>{"a", "b", "deux", "un"}));
     EXPECT_EQ(store.get("loc_un")->body, "un");
 }
+
+// Elements before a bad one stay written, wherever it falls among the commits
+// of a large import, whether the element cannot be read or cannot be written
+// (a second record claiming the same server identifier); the store takes
+// writes again afterwards.
+TEST_F(StorageTest, LargeImportKeepsWhatCameBeforeABadElement)
+{
+    struct Cas {
+        int position;
+        bool illisible;
+    };
+    for (const auto& [position, illisible] :
+         {Cas{0, true}, Cas{999, true}, Cas{1001, true}, Cas{1, false}, Cas{1000, false}, Cas{2500, false}}) {
+        const auto contexte = ::testing::Message() << "bad element at " << position << (illisible ? " unreadable" : "");
+        Storage store{dossier / ("import-" + std::to_string(position) + ".sqlite3"), horloge.horloge()};
+        auto elements = nlohmann::ordered_json::array();
+        for (int i = 0; i < 3000; ++i)
+            elements.push_back({{"body", "élément " + std::to_string(i)},
+                                {"id", "loc_" + std::to_string(i)},
+                                {"source", "zeltra_core"},
+                                {"remote_id", std::to_string(i)}});
+        if (illisible)
+            elements[position]["body"] = " ";
+        else
+            elements[position]["remote_id"] = "0"; // the first element's, under another record
+        EXPECT_ANY_THROW(store.importer({{"format", 1}, {"rappels", elements}})) << contexte;
+        const auto gardes = store.lister();
+        ASSERT_EQ(gardes.size(), static_cast<std::size_t>(position)) << contexte;
+        for (int i = 0; i < position; ++i)
+            EXPECT_TRUE(store.get("loc_" + std::to_string(i))) << contexte << ", element " << i;
+        EXPECT_FALSE(store.get("loc_" + std::to_string(position + 1))) << contexte;
+        auto apres = rappel("après l'import");
+        store.upsert(apres);
+        EXPECT_EQ(store.lister().size(), static_cast<std::size_t>(position) + 1) << contexte;
+    }
+}
