@@ -31,6 +31,8 @@ find_package(Threads REQUIRED)
 find_package(SQLiteCpp REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+# Repetition rules (RRULE) are expanded by libical.
+pkg_check_modules(LIBICAL REQUIRED IMPORTED_TARGET libical)
 find_package(CLI11 REQUIRED)
 if(ZM_GUI)
   find_package(Qt6 6.2 REQUIRED COMPONENTS Widgets Test)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PAQUETS=(
   build-essential cmake ninja-build ccache pkg-config git
-  libcli11-dev libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libpcre2-dev
+  libcli11-dev libsqlitecpp-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libpcre2-dev libical-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libspdlog-dev libfmt-dev libcurl4-openssl-dev

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the Windows build from Debian's own sources, static,
-# with the mingw-w64 posix compilers, into <cache>/deps: SQLite, PCRE2 (8-bit),
+# with the mingw-w64 posix compilers, into <cache>/deps: SQLite, PCRE2 (8-bit), libical,
 # fmt, spdlog (on that fmt), SQLiteCpp (on that SQLite), nlohmann-json, CLI11,
 # GoogleTest and GoogleMock; the headers of PortAudio and libsndfile. A
 # library whose stamp names the Debian version at hand is left as it is.
@@ -124,6 +124,15 @@ construire_sqlitecpp() {
     -DSQLite3_LIBRARY="$deps/lib/libsqlite3.a"
 }
 
+# Repetition rules only: no GLib, C++ bindings, ICU calendars or Berkeley DB.
+# The time zones come built in, Windows having no zoneinfo of its own.
+construire_libical3() {
+  cmake_statique "$(source_debian libical3)" -DSTATIC_ONLY=ON -DICAL_GLIB=OFF -DICAL_GLIB_VAPI=OFF \
+    -DGOBJECT_INTROSPECTION=OFF -DICAL_BUILD_DOCS=OFF -DENABLE_GTK_DOC=OFF -DWITH_CXX_BINDINGS=OFF \
+    -DLIBICAL_BUILD_TESTING=OFF -DUSE_BUILTIN_TZDATA=ON -DCMAKE_DISABLE_FIND_PACKAGE_ICU=ON \
+    -DCMAKE_DISABLE_FIND_PACKAGE_BDB=ON -DCMAKE_DISABLE_FIND_PACKAGE_Doxygen=ON
+}
+
 construire_nlohmann-json3() {
   cmake_statique "$(source_debian nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
 }
@@ -167,7 +176,7 @@ chaine() {
 # time: independent chains side by side keep both cores busy. SQLite
 # before SQLiteCpp, fmt before spdlog.
 chaines=()
-for c in "sqlite3 sqlitecpp" "fmtlib spdlog" "pcre2" "googletest" \
+for c in "sqlite3 sqlitecpp" "fmtlib spdlog" "pcre2" "googletest" "libical3" \
   "nlohmann-json3 cli11 portaudio19 libsndfile"; do
   # shellcheck disable=SC2086 # one word per package
   chaine $c &

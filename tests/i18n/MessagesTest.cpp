@@ -136,6 +136,10 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"err.nature", {}},
     {"err.niveau", {}},
     {"err.rappel_inconnu", {"id"}},
+    {"err.recurrence_frequente", {}},
+    {"err.recurrence_illisible", {"regle"}},
+    {"err.recurrence_jamais", {"regle"}},
+    {"err.recurrence_limites", {"regle"}},
     {"err.report", {}},
     {"err.source", {}},
     {"err.statut", {}},
@@ -354,9 +358,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes303ClesDuProduit)
+TEST(ListeDesCles, CompteLes307ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 303u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 307u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -23,4 +23,10 @@ DateHeureLocale en_heure_locale(Instant moment);
 // force on that date applies.
 Instant depuis_heure_locale(const DateHeureLocale& locale);
 
+// The instant a wall-clock reading names, for times that must ring at their
+// clock whatever the summer-time rule: in an autumn hour that comes twice, its
+// first instance; in a spring gap, as far after the gap's start as the reading
+// is (02:30 in a gap from 02:00 to 03:00 is 03:30).
+Instant instant_de_l_horloge(const DateHeureLocale& locale);
+
 } // namespace zeltra
