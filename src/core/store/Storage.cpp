@@ -16,15 +16,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <set>
 
 namespace zeltra
 {
 
 namespace fs = std::filesystem;
-namespace chr = std::chrono;
 
 namespace
 {
@@ -358,6 +355,82 @@ std::vector<Rappel> Storage::lister(const std::vector<std::string>& statuts, con
         if (!kind.empty())
             s.bind(i++, kind);
     });
+}
+
+namespace
+{
+
+// The WHERE clause of lister for these statuses and kind, bound by lier_filtre.
+std::string filtre(const std::vector<std::string>& statuts, const std::string& kind)
+{
+    std::string sql = " WHERE 1";
+    if (!statuts.empty()) {
+        sql += " AND status IN (?";
+        for (std::size_t i = 1; i < statuts.size(); ++i)
+            sql += ", ?";
+        sql += ")";
+    }
+    if (!kind.empty())
+        sql += " AND kind = ?";
+    return sql;
+}
+
+int lier_filtre(SQLite::Statement& s, const std::vector<std::string>& statuts, const std::string& kind)
+{
+    int i = 1;
+    for (const auto& statut : statuts)
+        s.bind(i++, statut);
+    if (!kind.empty())
+        s.bind(i++, kind);
+    return i;
+}
+
+} // namespace
+
+std::vector<Rappel> Storage::lister_page(const std::vector<std::string>& statuts, const std::string& kind,
+                                         std::size_t debut, std::size_t nombre) const
+{
+    const std::string sql =
+        std::string{"SELECT "} + COLONNES + " FROM reminders" + filtre(statuts, kind) + ORDRE + " LIMIT ? OFFSET ?";
+    return requete_rappels(sql, [&](SQLite::Statement& s) {
+        const int i = lier_filtre(s, statuts, kind);
+        s.bind(i, static_cast<std::int64_t>(nombre));
+        s.bind(i + 1, static_cast<std::int64_t>(debut));
+    });
+}
+
+std::size_t Storage::compter(const std::vector<std::string>& statuts, const std::string& kind,
+                             const Rappel* avant) const
+{
+    std::string sql = "SELECT count(*) FROM reminders" + filtre(statuts, kind);
+    if (avant != nullptr)
+        sql += " AND (COALESCE(due_at, created_at), created_at, id) < (?, ?, ?)";
+    const auto connexion = ouvrir();
+    SQLite::Statement s(*connexion, sql);
+    const int i = lier_filtre(s, statuts, kind);
+    if (avant != nullptr) {
+        s.bind(i, avant->due_at.value_or(avant->created_at));
+        s.bind(i + 1, avant->created_at);
+        s.bind(i + 2, avant->id);
+    }
+    s.executeStep();
+    return static_cast<std::size_t>(s.getColumn(0).getInt64());
+}
+
+std::vector<Rappel> Storage::ajoutes_depuis(std::optional<std::int64_t>& marque, std::size_t nombre) const
+{
+    const auto connexion = ouvrir();
+    const std::int64_t derniere = connexion->execAndGet("SELECT COALESCE(max(rowid), 0) FROM reminders").getInt64();
+    std::vector<Rappel> ajoutes;
+    if (marque && derniere > *marque) {
+        SQLite::Statement s(*connexion, std::string{"SELECT "} + COLONNES +
+                                            " FROM reminders WHERE rowid > ? ORDER BY rowid LIMIT ?");
+        s.bind(1, *marque);
+        s.bind(2, static_cast<std::int64_t>(nombre));
+        ajoutes = lire_tout(s);
+    }
+    marque = derniere;
+    return ajoutes;
 }
 
 void Storage::parcourir(const std::function<void(const Rappel&)>& visiteur) const
