@@ -78,6 +78,9 @@ Rappel::Rappel(ChampsRappel c, Instant maintenant)
     // Formatting the time is skipped for records read back from the store.
     created_at = c.created_at ? std::move(*c.created_at) : iso(maintenant);
     updated_at = c.updated_at ? std::move(*c.updated_at) : iso(maintenant);
+    if (c.recurrence && !utf8::sans_espaces_autour(*c.recurrence).empty())
+        recurrence = std::string{utf8::sans_espaces_autour(*c.recurrence)};
+    missed = std::max(0, c.missed.value_or(0));
 }
 
 bool Rappel::visible(Instant maintenant) const
@@ -104,6 +107,8 @@ nlohmann::ordered_json Rappel::to_dict() const
     d["id"] = id;
     d["created_at"] = created_at;
     d["updated_at"] = updated_at;
+    if (recurrence)
+        d["recurrence"] = *recurrence;
     return d;
 }
 
@@ -129,6 +134,7 @@ Rappel Rappel::from_dict(const nlohmann::ordered_json& m, Instant maintenant)
         lire("id", c.id);
         lire("created_at", c.created_at);
         lire("updated_at", c.updated_at);
+        lire("recurrence", c.recurrence);
     }
     return Rappel{std::move(c), maintenant};
 }

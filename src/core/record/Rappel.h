@@ -36,6 +36,8 @@ struct ChampsRappel {
     std::optional<std::string> id;
     std::optional<std::string> created_at;
     std::optional<std::string> updated_at;
+    std::optional<std::string> recurrence;
+    std::optional<int> missed;
 };
 
 // One reminder or note. Validated once at construction; the engine and the
@@ -46,7 +48,8 @@ public:
     // Throws ValeurInvalide with the user-facing message of the first broken rule.
     explicit Rappel(ChampsRappel champs, Instant maintenant = maintenant_utc());
 
-    // A mapping of the 13 field names, in field order; absent values are null.
+    // A mapping of the 13 field names, in field order, absent values null;
+    // then "recurrence" for a repeating reminder.
     nlohmann::ordered_json to_dict() const;
     // Reads the field names the mapping holds and ignores other keys.
     static Rappel from_dict(const nlohmann::ordered_json& mapping, Instant maintenant = maintenant_utc());
@@ -55,6 +58,7 @@ public:
     bool est_memo() const { return kind == MEMO; }
     std::optional<Instant> echeance() const { return depuis_iso(due_at); }
     bool a_venir() const { return kind == RAPPEL && (status == "scheduled" || status == "snoozed"); }
+    bool repete() const { return recurrence.has_value(); }
     bool visible(Instant maintenant) const;
 
     bool operator==(const Rappel&) const = default;
@@ -72,6 +76,11 @@ public:
     std::string id;
     std::string created_at;
     std::string updated_at;
+    // The repetition rule (RRULE text) anchored at `due_at`, which always
+    // holds the next occurrence.
+    std::optional<std::string> recurrence;
+    // How many occurrences passed unrung before this ring (machine off), 0 else.
+    int missed = 0;
 };
 
 // "loc_" and 20 random hexadecimal digits.

@@ -96,6 +96,16 @@ TEST(Rappel, DictRoundTripKeepsFieldOrderAndNulls)
     EXPECT_TRUE(d["hidden_until"].is_null());
     EXPECT_TRUE(d["remote_version"].is_number_integer());
     EXPECT_EQ(Rappel::from_dict(d), r);
+
+    // A repeating reminder adds its rule after them; an empty rule is none.
+    auto repete = r;
+    repete.recurrence = "FREQ=WEEKLY;BYDAY=MO;BYHOUR=9;BYMINUTE=0";
+    const auto avec = repete.to_dict();
+    EXPECT_EQ(std::prev(avec.end()).key(), "recurrence");
+    EXPECT_EQ(Rappel::from_dict(avec), repete);
+    auto vide = avec;
+    vide["recurrence"] = "  ";
+    EXPECT_FALSE(Rappel::from_dict(vide).repete());
 }
 
 TEST(Rappel, DerivedProperties)
