@@ -140,6 +140,7 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"err.recurrence_illisible", {"regle"}},
     {"err.recurrence_jamais", {"regle"}},
     {"err.recurrence_limites", {"regle"}},
+    {"err.recurrence_sans_echeance", {}},
     {"err.report", {}},
     {"err.source", {}},
     {"err.statut", {}},
@@ -409,9 +410,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes358ClesDuProduit)
+TEST(ListeDesCles, CompteLes359ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 358u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 359u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

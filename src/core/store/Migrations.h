@@ -11,7 +11,7 @@ struct Migration {
 };
 
 // The schema only moves forward: never edit a published migration, add one.
-inline constexpr std::array<Migration, 3> MIGRATIONS = {{
+inline constexpr std::array<Migration, 4> MIGRATIONS = {{
     {1, R"sql(
 CREATE TABLE reminders (
     id TEXT PRIMARY KEY,
@@ -47,6 +47,12 @@ CREATE INDEX reminders_due ON reminders (due_at);
     // The tick walks due ranges of the waiting statuses only, never the done rows.
     {3, R"sql(
 CREATE INDEX reminders_status_due ON reminders (status, due_at);
+)sql"},
+    // Repeating reminders: the rule from the next occurrence on, and the
+    // occurrences a ring stands for after the machine was off.
+    {4, R"sql(
+ALTER TABLE reminders ADD COLUMN recurrence TEXT;
+ALTER TABLE reminders ADD COLUMN missed INTEGER NOT NULL DEFAULT 0;
 )sql"},
 }};
 

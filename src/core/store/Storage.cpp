@@ -5,6 +5,7 @@
 #include "core/errors/ValeurInvalide.h"
 #include "core/fichiers/DossierPrive.h"
 #include "core/fichiers/EcritureAtomique.h"
+#include "core/recurrence/RecurrenceDuRappel.h"
 #include "core/store/Migrations.h"
 #include "core/store/OuvertureBase.h"
 #include "core/store/PlagesDuTick.h"
@@ -29,7 +30,7 @@ namespace
 constexpr const char* MEMOIRE = ":memory:";
 
 constexpr const char* COLONNES = "id, body, title, severity, status, due_at, source, remote_id, remote_version, "
-                                 "hidden_until, created_at, updated_at, kind";
+                                 "hidden_until, created_at, updated_at, kind, recurrence, missed";
 // True for a text of the fixed iso form that names a real calendar moment.
 // Anything else cannot be compared as text and goes to an exact reading.
 constexpr const char* FORME_ISO_VALIDE =
@@ -55,7 +56,8 @@ public:
           due_at_(s.getColumnIndex("due_at")), source_(s.getColumnIndex("source")),
           remote_id_(s.getColumnIndex("remote_id")), remote_version_(s.getColumnIndex("remote_version")),
           hidden_until_(s.getColumnIndex("hidden_until")), created_at_(s.getColumnIndex("created_at")),
-          updated_at_(s.getColumnIndex("updated_at")), kind_(s.getColumnIndex("kind"))
+          updated_at_(s.getColumnIndex("updated_at")), kind_(s.getColumnIndex("kind")),
+          recurrence_(s.getColumnIndex("recurrence")), missed_(s.getColumnIndex("missed"))
     {
     }
 
@@ -76,12 +78,14 @@ public:
         c.created_at = ligne.getColumn(created_at_).getString();
         c.updated_at = ligne.getColumn(updated_at_).getString();
         c.kind = ligne.getColumn(kind_).getString();
+        c.recurrence = texte_ou_rien(ligne.getColumn(recurrence_));
+        c.missed = ligne.getColumn(missed_).getInt();
         return Rappel{std::move(c)};
     }
 
 private:
     int id_, body_, title_, severity_, status_, due_at_, source_, remote_id_, remote_version_, hidden_until_,
-        created_at_, updated_at_, kind_;
+        created_at_, updated_at_, kind_, recurrence_, missed_;
 };
 
 std::vector<Rappel> lire_tout(SQLite::Statement& s)
@@ -133,13 +137,15 @@ void lier_entier(SQLite::Statement& s, const char* nom, const std::optional<std:
         s.bind(nom);
 }
 
-const std::string ECRITURE = std::string{"INSERT INTO reminders ("} + COLONNES +
-                             ") VALUES (:id, :body, :title, :severity, :status, :due_at, :source, :remote_id, "
-                             ":remote_version, :hidden_until, :created_at, :updated_at, :kind) "
-                             "ON CONFLICT(id) DO UPDATE SET body = excluded.body, title = excluded.title, "
-                             "severity = excluded.severity, status = excluded.status, due_at = excluded.due_at, "
-                             "remote_version = excluded.remote_version, hidden_until = excluded.hidden_until, "
-                             "kind = excluded.kind, updated_at = excluded.updated_at";
+const std::string ECRITURE =
+    std::string{"INSERT INTO reminders ("} + COLONNES +
+    ") VALUES (:id, :body, :title, :severity, :status, :due_at, :source, :remote_id, "
+    ":remote_version, :hidden_until, :created_at, :updated_at, :kind, :recurrence, :missed) "
+    "ON CONFLICT(id) DO UPDATE SET body = excluded.body, title = excluded.title, "
+    "severity = excluded.severity, status = excluded.status, due_at = excluded.due_at, "
+    "remote_version = excluded.remote_version, hidden_until = excluded.hidden_until, "
+    "kind = excluded.kind, updated_at = excluded.updated_at, recurrence = excluded.recurrence, "
+    "missed = excluded.missed";
 
 void lier_rappel(SQLite::Statement& s, const Rappel& r)
 {
@@ -156,6 +162,8 @@ void lier_rappel(SQLite::Statement& s, const Rappel& r)
     s.bind(":created_at", r.created_at);
     s.bind(":updated_at", r.updated_at);
     s.bind(":kind", r.kind);
+    lier_texte(s, ":recurrence", r.recurrence);
+    s.bind(":missed", r.missed);
 }
 
 } // namespace
@@ -609,6 +617,7 @@ int Storage::importer(const nlohmann::ordered_json& document)
     std::optional<Rappel> courant;
     return ecrire_lot(elements->size(), [&](std::size_t i) -> Rappel& {
         courant = Rappel::from_dict((*elements)[i], horloge_());
+        verifier_recurrence(*courant);
         return *courant;
     });
 }

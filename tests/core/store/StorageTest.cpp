@@ -1,6 +1,7 @@
 #include "core/store/Storage.h"
 #include "core/errors/BaseIllisible.h"
 #include "core/errors/ValeurInvalide.h"
+#include "core/record/HeureLocale.h"
 #include "core/store/Migrations.h"
 #include "core/store/PlagesDuTick.h"
 #include "support/Corps.h"
@@ -61,7 +62,7 @@ TEST_F(StorageTest, CreatesTheFileAndMigratesOnlyOnce)
         numeros.push_back(versions.getColumn(0).getInt());
         EXPECT_EQ(versions.getColumn(1).getString(), "2025-01-15T13:00:00Z");
     }
-    EXPECT_EQ(numeros, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(numeros, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(base.execAndGet("PRAGMA journal_mode").getString(), "wal");
 
     Storage encore{chemin};
@@ -130,6 +131,65 @@ TEST_F(StorageTest, FileOfTheSecondMigrationKeepsEveryRowAndGainsTheWaitingIndex
               "2025-01-15T13:00:00Z");
     EXPECT_EQ(base.execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'reminders_status_due'").getInt(), 1);
     EXPECT_EQ(base.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+TEST_F(StorageTest, AFileOfTheThirdMigrationKeepsItsRowsAndRepeatingRemindersRoundTrip)
+{
+    fs::create_directories(chemin.parent_path());
+    {
+        SQLite::Database base(chemin, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        base.exec("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
+        for (int i = 0; i < 3; ++i)
+            base.exec(MIGRATIONS[i].script);
+        base.exec("INSERT INTO schema_migrations VALUES (1, '2024-01-01T00:00:00Z'), (2, '2024-06-01T00:00:00Z'), "
+                  "(3, '2026-01-01T00:00:00Z')");
+        base.exec("INSERT INTO reminders (id, body, status, due_at, created_at, updated_at, kind) VALUES "
+                  "('loc_a', 'avant', 'scheduled', '2025-01-20T08:00:00Z', '2024-06-01T00:00:00Z', "
+                  "'2024-06-01T00:00:00Z', 'reminder')");
+    }
+    Storage store{chemin, horloge.horloge()};
+    const auto ancien = store.get("loc_a");
+    ASSERT_TRUE(ancien);
+    EXPECT_EQ(ancien->body, "avant");
+    EXPECT_FALSE(ancien->repete());
+    EXPECT_EQ(ancien->missed, 0);
+
+    auto lundi = rappel("chaque lundi", "2025-01-20T08:00:00Z");
+    lundi.recurrence = "FREQ=WEEKLY;BYDAY=MO;BYHOUR=9;BYMINUTE=0";
+    lundi.missed = 3;
+    store.upsert(lundi);
+    EXPECT_EQ(store.get(lundi.id), lundi);
+
+    // The export carries the rule; an import checks it and writes it in full.
+    auto document = store.exporter();
+    EXPECT_EQ(document["rappels"][1]["recurrence"], "FREQ=WEEKLY;BYDAY=MO;BYHOUR=9;BYMINUTE=0");
+    EXPECT_FALSE(document["rappels"][0].contains("recurrence"));
+    document["rappels"][1]["recurrence"] = "freq=daily";
+    EXPECT_EQ(store.importer(document), 2);
+    EXPECT_EQ(store.get(lundi.id)->recurrence,
+              "FREQ=DAILY;BYHOUR=" + std::to_string(en_heure_locale(*lundi.echeance()).heure) + ";BYMINUTE=0");
+
+    struct Mauvais {
+        nlohmann::ordered_json element;
+        const char* cle;
+    };
+    const Mauvais mauvais[] = {
+        {{{"body", "x"}, {"due_at", "2025-01-20T08:00:00Z"}, {"recurrence", "FREQ=SECONDLY"}},
+         "err.recurrence_frequente"},
+        {{{"body", "x"}, {"due_at", "2025-01-20T08:00:00Z"}, {"recurrence", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30"}},
+         "err.recurrence_jamais"},
+        {{{"body", "x"}, {"recurrence", "FREQ=DAILY"}}, "err.recurrence_sans_echeance"},
+    };
+    for (const auto& m : mauvais) {
+        try {
+            store.importer({{"format", 1}, {"rappels", nlohmann::ordered_json::array({m.element})}});
+            ADD_FAILURE() << m.cle;
+        } catch (const ValeurInvalide& e) {
+            ASSERT_TRUE(e.traduisible());
+            EXPECT_EQ(e.traduisible()->cle, m.cle);
+        }
+    }
+    EXPECT_EQ(store.lister().size(), 2u);
 }
 
 // Past a few hundred waiting rows the tick reads index ranges: none may walk
