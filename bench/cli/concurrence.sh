@@ -42,7 +42,15 @@ for tour in $(seq "$tours"); do
     ecrivain "$n" &
     pids+=($!)
   done
-  ( sleep "$limite_s" && kill "${pids[@]}" 2>/dev/null ) &
+  # The guard ends its own sleep when it is told to stop: a sleep left behind
+  # would keep this script's output open for the whole limit.
+  (
+    attente=
+    trap 'kill $attente 2>/dev/null; exit 0' TERM
+    sleep "$limite_s" &
+    attente=$!
+    wait "$attente" && kill "${pids[@]}" 2>/dev/null
+  ) </dev/null >/dev/null 2>&1 &
   garde=$!
   wait "${pids[@]}" || true
   kill "$garde" 2>/dev/null || true
