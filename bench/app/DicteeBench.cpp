@@ -5,9 +5,9 @@
 // Usage: bench_dictee [tours]
 #include "app/ConstruireDictee.h"
 #include "app/FluxDictee.h"
-#include "ui/PosteGui.h"
 #include "platform/processus/ProcessusEnfant.h"
 #include "speech/moteurs/SessionDictee.h"
+#include "ui/PosteGui.h"
 #include "ui/note/PinolaPrincipal.h"
 #include "ui/positions/Positions.h"
 
@@ -58,11 +58,11 @@ public:
     void restore_position() override { note_.restore_position(); }
     void save_position() override { note_.save_position(); }
     void startup() override { note_.startup(); }
-    void afficher(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
-                  const std::vector<Rappel>& notes) override
+    void afficher(const std::vector<Rappel>& sonnent, const PageListe& a_venir, const PageListe& notes) override
     {
         note_.afficher(sonnent, a_venir, notes);
     }
+    void lire_pages(LecteurPages lecteur) override { note_.lire_pages(std::move(lecteur)); }
     void confirmer(const std::string& message, int duree_ms) override
     {
         // Any message here is a failure: the benchmark stops on it.

@@ -65,10 +65,10 @@ void BM_AfficherInchange(benchmark::State& state)
 {
     Banc banc;
     const auto liste = a_venir(static_cast<int>(state.range(0)), "");
-    banc.note->afficher({}, liste, {});
+    banc.note->afficher_listes({}, liste, {});
     banc.vider_la_boucle();
     for (auto _ : state)
-        banc.note->afficher({}, liste, {});
+        banc.note->afficher_listes({}, liste, {});
 }
 BENCHMARK(BM_AfficherInchange)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -79,7 +79,7 @@ void BM_RepeindreComplet(benchmark::State& state)
     const std::vector<std::vector<Rappel>> listes{a_venir(n, ""), a_venir(n, ".")};
     std::size_t i = 0;
     for (auto _ : state) {
-        banc.note->afficher({}, listes[i++ % 2], {});
+        banc.note->afficher_listes({}, listes[i++ % 2], {});
         banc.vider_la_boucle();
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channels/PageListe.h"
 #include "channels/WindowManager.h"
 #include "core/record/Rappel.h"
 
@@ -17,10 +18,12 @@ class FenetreNote : public WindowManager
 public:
     static constexpr int DUREE_CONFIRMATION_MS = 3500;
 
-    // The three sections: ringing now, scheduled, notes without a time.
-    // Nothing is redrawn when nothing shown changed.
-    virtual void afficher(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
-                          const std::vector<Rappel>& notes) = 0;
+    // The three sections: ringing now, then the stretches of the scheduled
+    // ones and of the notes without a time that the note holds. Nothing is
+    // redrawn when nothing shown changed.
+    virtual void afficher(const std::vector<Rappel>& sonnent, const PageListe& a_venir, const PageListe& notes) = 0;
+    // Where the note reads another stretch when the user asks for earlier or later rows.
+    virtual void lire_pages(LecteurPages lecteur) = 0;
     // The message in the status line for that long, replacing any earlier one.
     virtual void confirmer(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) = 0;
     // A failure the same way, told apart by the error colour.

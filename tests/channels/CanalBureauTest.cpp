@@ -39,13 +39,18 @@ public:
     void restore_position() override { appels.push_back("restore_position"); }
     void save_position() override { appels.push_back("save_position"); }
     void startup() override { appels.push_back("startup"); }
-    void afficher(const std::vector<Rappel>& s, const std::vector<Rappel>& a, const std::vector<Rappel>& n) override
+    PageListe a_venir;
+    LecteurPages lecteur;
+
+    void afficher(const std::vector<Rappel>& s, const PageListe& a, const PageListe& n) override
     {
         if (echouer)
             throw std::runtime_error("fenêtre détruite");
         appels.push_back("afficher");
-        listes = {bodies(s), bodies(a), bodies(n)};
+        listes = {bodies(s), bodies(a.rappels), bodies(n.rappels)};
+        a_venir = a;
     }
+    void lire_pages(LecteurPages l) override { lecteur = std::move(l); }
     void confirmer(const std::string&, int) override {}
     void signaler(const std::string&, int) override {}
     void ecoute(bool, const std::optional<std::string>&) override {}
@@ -150,4 +155,52 @@ TEST_F(CanalBureauTest, WindowFailureReachesTheCaller)
 {
     fenetre.echouer = true;
     EXPECT_THROW(canal.notifier({}), std::runtime_error);
+}
+
+// A long scheduled section: the note is handed one stretch, reads the others
+// through the channel, and a reminder added alone far down comes with its
+// stretch; several added at once move nothing.
+TEST_F(CanalBureauTest, HandsTheNoteAStretchOfALongSection)
+{
+    std::vector<Rappel> lot;
+    for (int i = 0; i < 1000; ++i) {
+        ChampsRappel c;
+        c.body = "r" + std::to_string(i);
+        c.kind = std::string{RAPPEL};
+        c.status = "scheduled";
+        c.due_at = iso(horloge() + std::chrono::minutes{10 + i});
+        lot.emplace_back(std::move(c), horloge());
+    }
+    store.upsert_tous(lot);
+    rafraichir();
+    EXPECT_EQ(fenetre.a_venir.total, 1000U);
+    EXPECT_EQ(fenetre.a_venir.debut, 0U);
+    ASSERT_EQ(fenetre.a_venir.rappels.size(), PageListe::TAILLE);
+    EXPECT_EQ(fenetre.a_venir.rappels.front().body, "r0");
+
+    ASSERT_TRUE(fenetre.lecteur);
+    const auto page = fenetre.lecteur(SectionListe::a_venir, 900);
+    EXPECT_EQ(page.debut, 800U) << "the last stretch stays full";
+    EXPECT_EQ(page.rappels.front().body, "r800");
+    EXPECT_EQ(page.rappels.back().body, "r999");
+    rafraichir();
+    EXPECT_EQ(fenetre.a_venir.debut, 800U) << "a refresh keeps the stretch the note asked for";
+
+    fenetre.lecteur(SectionListe::a_venir, 0);
+    const auto loin = moteur.creer("loin", "", horloge() + std::chrono::minutes{10 + 500} + 30s);
+    rafraichir();
+    EXPECT_EQ(fenetre.a_venir.a_montrer, loin.id);
+    EXPECT_EQ(fenetre.a_venir.total, 1001U);
+    EXPECT_LE(fenetre.a_venir.debut, 501U);
+    EXPECT_GT(fenetre.a_venir.debut + fenetre.a_venir.rappels.size(), 501U);
+    EXPECT_EQ(fenetre.a_venir.rappels[501 - fenetre.a_venir.debut].body, "loin");
+    rafraichir();
+    EXPECT_EQ(fenetre.a_venir.a_montrer, "") << "brought into view once";
+
+    const auto debut = fenetre.a_venir.debut;
+    moteur.creer("premier", "", horloge() + 5min);
+    moteur.creer("second", "", horloge() + 6min);
+    rafraichir();
+    EXPECT_EQ(fenetre.a_venir.a_montrer, "");
+    EXPECT_EQ(fenetre.a_venir.debut, debut);
 }

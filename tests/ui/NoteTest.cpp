@@ -235,8 +235,8 @@ TEST_F(NoteTest, EditModeRewritesTheSentenceAndSavesThroughOnModifier)
 TEST_F(NoteTest, SectionsShowCardsRowsAndNotesInOrder)
 {
     const auto dans_2h = maintenant_utc() + 2h;
-    note->afficher({rappel("r1", "take pills", "active", maintenant_utc() - 1min, "important")},
-                   {rappel("s1", "dentist", "scheduled", dans_2h)}, {note_sans_heure("n1", "buy <b>milk</b>")});
+    note->afficher_listes({rappel("r1", "take pills", "active", maintenant_utc() - 1min, "important")},
+                          {rappel("s1", "dentist", "scheduled", dans_2h)}, {note_sans_heure("n1", "buy <b>milk</b>")});
     const auto titres = note.dans_liste<QLabel>("titre_section");
     ASSERT_EQ(titres.size(), 3u);
     EXPECT_EQ(titres[0]->text(), q(t("liste.maintenant")));
@@ -282,7 +282,8 @@ TEST_F(NoteTest, RowsAndCardsFitTheNotesWidthInEveryLanguageWithLongDatesAndTheS
         for (int i = 0; i < 12; ++i)
             a_venir.push_back(rappel("s" + std::to_string(i) + langue, "dîner chez les parents", "scheduled",
                                      loin + std::chrono::hours(24 * 30 * (i % 12))));
-        note->afficher({rappel(std::string("r1") + langue, "appeler Jean", "active", loin - 24h * 200)}, a_venir, {});
+        note->afficher_listes({rappel(std::string("r1") + langue, "appeler Jean", "active", loin - 24h * 200)}, a_venir,
+                              {});
         QCoreApplication::processEvents();
         ASSERT_TRUE(defilement->verticalScrollBar()->isVisible());
         const int largeur = defilement->viewport()->width();
@@ -299,15 +300,15 @@ TEST_F(NoteTest, RowsAndCardsFitTheNotesWidthInEveryLanguageWithLongDatesAndTheS
 TEST_F(NoteTest, RepaintsOnlyWhenWhatIsShownChanges)
 {
     const auto base = rappel("s1", "dentist", "scheduled", maintenant_utc() + 3h);
-    note->afficher({}, {base}, {});
+    note->afficher_listes({}, {base}, {});
     QWidget* avant = note.liste();
-    note->afficher({}, {base}, {});
+    note->afficher_listes({}, {base}, {});
     EXPECT_EQ(note.liste(), avant);
 
     auto titre = base;
     titre.title = "not shown";
     titre.updated_at = "2031-01-01T00:00:00Z";
-    note->afficher({}, {titre}, {});
+    note->afficher_listes({}, {titre}, {});
     EXPECT_EQ(note.liste(), avant);
 
     struct Changement {
@@ -325,21 +326,21 @@ TEST_F(NoteTest, RepaintsOnlyWhenWhatIsShownChanges)
         SCOPED_TRACE(c.nom);
         auto change = base;
         c.appliquer(change);
-        note->afficher({}, {base}, {});
+        note->afficher_listes({}, {base}, {});
         QWidget* repere = note.liste();
-        note->afficher({}, {change}, {});
+        note->afficher_listes({}, {change}, {});
         EXPECT_NE(note.liste(), repere);
     }
     // The same reminder moved to another list, or one more, repaints too.
-    note->afficher({}, {base}, {});
+    note->afficher_listes({}, {base}, {});
     QWidget* repere = note.liste();
-    note->afficher({}, {base, base}, {});
+    note->afficher_listes({}, {base, base}, {});
     EXPECT_NE(note.liste(), repere);
 }
 
 TEST_F(NoteTest, DoneAndBottomBarButtonsCallOncePerClick)
 {
-    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
+    note->afficher_listes({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
     cliquer(note.dans_liste("termine").at(0));
     cliquer(note.element("micro"));
     cliquer(note.element("parametres"));
@@ -355,7 +356,7 @@ TEST_F(NoteTest, DeleteNeedsTwoClicksOnTheSameReminder)
     const std::vector<Rappel> a_venir{rappel("a", "first", "scheduled", maintenant_utc() + 1h),
                                       rappel("b", "second", "scheduled", maintenant_utc() + 2h)};
     note->show();
-    note->afficher({}, a_venir, {});
+    note->afficher_listes({}, a_venir, {});
     // The confirming click is a press of its own, after a double click's time.
     const auto double_clic = [] { attendre(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50); };
     auto bins = note.dans_liste<BoutonPlat>("poubelle");
@@ -381,7 +382,7 @@ TEST_F(NoteTest, DeleteNeedsTwoClicksOnTheSameReminder)
 
     // The armed state belongs to the reminder: it survives a repaint, and the new bin shows it.
     cliquer(bins[0]);
-    note->afficher({}, {a_venir[0]}, {});
+    note->afficher_listes({}, {a_venir[0]}, {});
     bins = note.dans_liste<BoutonPlat>("poubelle");
     EXPECT_EQ(bins[0]->text(), q(t("liste.supprimer_confirmer")));
     EXPECT_EQ(bins[0]->couleur(), ROUGE);
@@ -398,7 +399,7 @@ TEST_F(NoteTest, DeleteNeedsTwoClicksOnTheSameReminder)
 
 TEST_F(NoteTest, ArmedDeleteRunsOutAfterFourSeconds)
 {
-    note->afficher({}, {}, {note_sans_heure("n", "milk")});
+    note->afficher_listes({}, {}, {note_sans_heure("n", "milk")});
     auto* bin = note.dans_liste<BoutonPlat>("poubelle").at(0);
     cliquer(bin);
     attendre(3500);
@@ -414,7 +415,7 @@ TEST_F(NoteTest, ArmedDeleteRunsOutAfterFourSeconds)
 TEST_F(NoteTest, UrgentReminderBeatsTheStripUntilHandled)
 {
     const auto urgent = rappel("u", "leave now", "active", maintenant_utc() - 1min, "urgent");
-    note->afficher({urgent}, {}, {});
+    note->afficher_listes({urgent}, {}, {});
     EXPECT_TRUE(bande->bat());
     EXPECT_EQ(bande->couleur(), ROUGE);
     EXPECT_EQ(note.dans_liste<CarteSonnerie>("carte").at(0)->bordure(), ROUGE);
@@ -425,7 +426,7 @@ TEST_F(NoteTest, UrgentReminderBeatsTheStripUntilHandled)
     note->raise_for_alert();
     EXPECT_TRUE(bande->bat());
 
-    note->afficher({}, {}, {});
+    note->afficher_listes({}, {}, {});
     EXPECT_FALSE(bande->bat());
     EXPECT_EQ(bande->couleur(), PAPIER_HAUT);
 }
@@ -469,7 +470,7 @@ TEST_F(NoteTest, ListeningIndicatorOwnsStripMicrophoneAndStatusLine)
     EXPECT_EQ(statut->message(), q(t("micro.ecoute")));
 
     // Urgency changes are ignored while listening.
-    note->afficher({rappel("u", "now", "active", maintenant_utc() - 1min, "urgent")}, {}, {});
+    note->afficher_listes({rappel("u", "now", "active", maintenant_utc() - 1min, "urgent")}, {}, {});
     EXPECT_FALSE(bande->bat());
     EXPECT_EQ(bande->couleur(), BLEU);
 
@@ -484,7 +485,7 @@ TEST_F(NoteTest, ListeningIndicatorOwnsStripMicrophoneAndStatusLine)
 
 TEST_F(NoteTest, SnoozeMenuOffersFourDurationsAndASetTime)
 {
-    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
+    note->afficher_listes({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
     auto ouvrir = [&]() -> QMenu* {
         cliquer(note.dans_liste("reporter").at(0));
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -510,7 +511,7 @@ TEST_F(NoteTest, SnoozeMenuOffersFourDurationsAndASetTime)
 
 TEST_F(NoteTest, TimeWindowRefusesAnInvalidTimeAndSnoozesToAValidOne)
 {
-    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
+    note->afficher_listes({rappel("r1", "pills", "active", maintenant_utc() - 1min)}, {}, {});
     auto ouvrir = [&]() -> FenetreHeure* {
         cliquer(note.dans_liste("reporter").at(0));
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -617,14 +618,14 @@ TEST_F(NoteTest, WheelScrollsOnlyAListThatDoesNotFit)
     note->show();
     auto* defilement = note.element<ListeNote>("defilement");
     auto* barre = defilement->verticalScrollBar();
-    note->afficher({}, {}, {note_sans_heure("n", "one")});
+    note->afficher_listes({}, {}, {note_sans_heure("n", "one")});
     attendre(0);
     EXPECT_FALSE(barre->isVisible());
 
     std::vector<Rappel> beaucoup;
     for (int i = 0; i < 40; ++i)
         beaucoup.push_back(note_sans_heure("n" + std::to_string(i), "note " + std::to_string(i)));
-    note->afficher({}, {}, beaucoup);
+    note->afficher_listes({}, {}, beaucoup);
     attendre(0);
     EXPECT_TRUE(barre->isVisible());
     EXPECT_EQ(barre->width(), 8);
@@ -654,7 +655,7 @@ TEST_F(NoteTest, ALongListIsBuiltAsTheViewNearsItsEndAndARepaintKeepsTheView)
     std::vector<Rappel> beaucoup;
     for (std::size_t i = 0; i < total; ++i)
         beaucoup.push_back(note_sans_heure("n" + std::to_string(i), "note " + std::to_string(i)));
-    note->afficher({}, {}, beaucoup);
+    note->afficher_listes({}, {}, beaucoup);
     attendre(0);
     const auto construites = note.dans_liste("note").size();
     EXPECT_GE(construites, ListeNote::LOT - 1);
@@ -674,7 +675,7 @@ TEST_F(NoteTest, ALongListIsBuiltAsTheViewNearsItsEndAndARepaintKeepsTheView)
     barre->setValue(barre->maximum() * 2 / 3);
     const int position = barre->value();
     beaucoup.erase(beaucoup.begin());
-    note->afficher({}, {}, beaucoup);
+    note->afficher_listes({}, {}, beaucoup);
     attendre(0);
     EXPECT_EQ(barre->value(), position);
     note->hide();
@@ -717,7 +718,7 @@ TEST_F(NoteTest, OlderLayoutSizeIsEnlargedOnceAtRestore)
 
 TEST_F(NoteTest, FollowsALanguageChange)
 {
-    note->afficher({}, {rappel("s", "dentist", "scheduled", maintenant_utc() + 30h)}, {});
+    note->afficher_listes({}, {rappel("s", "dentist", "scheduled", maintenant_utc() + 30h)}, {});
     definir_langue("fr");
     EXPECT_EQ(texte_du("lbl_question"), q(t("memo.question")));
     EXPECT_EQ(champ->toPlainText(), q(t("memo.placeholder")));
@@ -812,7 +813,7 @@ TEST_F(NoteTest, TheScrollbarTellsTheWholeLengthOfALongListFromTheStart)
                                                                               "lines or more once it wraps"
                                                                             : "short note"));
     }
-    note->afficher({}, a_venir, notes);
+    note->afficher_listes({}, a_venir, notes);
     attendre(0);
     ASSERT_GT(defilement->en_attente(), 0u);
     const int au_depart = barre->maximum();
@@ -830,8 +831,9 @@ TEST_F(NoteTest, TheScrollbarTellsTheWholeLengthOfALongListFromTheStart)
 TEST_F(NoteTest, EveryControlTheFocusRingAndTheThumbReachThreeToOneAtRestAndUnderThePointer)
 {
     using test::contraste;
-    note->afficher({rappel("r1", "pills", "active", maintenant_utc() - 1min)},
-                   {rappel("s1", "dentist", "scheduled", maintenant_utc() + 3h)}, {note_sans_heure("n1", "milk")});
+    note->afficher_listes({rappel("r1", "pills", "active", maintenant_utc() - 1min)},
+                          {rappel("s1", "dentist", "scheduled", maintenant_utc() + 3h)},
+                          {note_sans_heure("n1", "milk")});
     note->demarrer_modification(note_sans_heure("n1", "milk")); // the cancel-edit button shows
     FenetreHeure heure(note.note.get(), "r1", note->polices(), {});
     // Buttons without a meta-object of their own: found among the labels.
@@ -882,7 +884,7 @@ TEST_F(NoteTest, TabGoesDownTheNoteAndRoundReturnAndSpacePressAndARepaintKeepsTh
     const auto r1 = rappel("r1", "pills", "active", maintenant_utc() - 2min);
     const auto r2 = rappel("r2", "call Ann", "active", maintenant_utc() - 1min);
     const auto s1 = rappel("s1", "dentist", "scheduled", maintenant_utc() + 3h);
-    note->afficher({r1, r2}, {s1}, {});
+    note->afficher_listes({r1, r2}, {s1}, {});
     note->show();
     note->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(note.note.get()));
@@ -924,11 +926,11 @@ TEST_F(NoteTest, TabGoesDownTheNoteAndRoundReturnAndSpacePressAndARepaintKeepsTh
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     EXPECT_EQ(note.appels, (Appels{"on_compris r1"}));
-    note->afficher({r2}, {s1}, {});
+    note->afficher_listes({r2}, {s1}, {});
     EXPECT_EQ(ou(), "termine r2");
     // The same control of the same reminder when it is still there.
     tab();
-    note->afficher({r2}, {s1}, {note_sans_heure("n1", "milk")});
+    note->afficher_listes({r2}, {s1}, {note_sans_heure("n1", "milk")});
     EXPECT_EQ(ou(), "reporter r2");
 
     // Space opens the snooze menu under its button, its first choice ready.
@@ -955,7 +957,7 @@ TEST_F(NoteTest, AReminderJustAddedAmongTwoHundredIsScrolledIntoView)
     std::vector<Rappel> notes;
     for (int i = 0; i < 200; ++i)
         notes.push_back(note_sans_heure("n" + std::to_string(i), "note " + std::to_string(i)));
-    note->afficher({}, {}, notes);
+    note->afficher_listes({}, {}, notes);
     attendre(0);
     ASSERT_EQ(barre->value(), 0);
     const auto en_vue = [&](const std::string& id) {
@@ -971,7 +973,7 @@ TEST_F(NoteTest, AReminderJustAddedAmongTwoHundredIsScrolledIntoView)
     for (const auto& [id, rang] : {std::pair{"nouvelle", std::size_t{200}}, std::pair{"milieu", std::size_t{90}}}) {
         SCOPED_TRACE(id);
         notes.insert(notes.begin() + static_cast<std::ptrdiff_t>(rang), note_sans_heure(id, "just added"));
-        note->afficher({}, {}, notes);
+        note->afficher_listes({}, {}, notes);
         attendre(0);
         EXPECT_TRUE(en_vue(id));
     }
@@ -980,11 +982,11 @@ TEST_F(NoteTest, AReminderJustAddedAmongTwoHundredIsScrolledIntoView)
     const int position = barre->value();
     notes.push_back(note_sans_heure("a", "first of two"));
     notes.push_back(note_sans_heure("b", "second of two"));
-    note->afficher({}, {}, notes);
+    note->afficher_listes({}, {}, notes);
     attendre(0);
     EXPECT_EQ(barre->value(), position);
     notes.front().body = "changed";
-    note->afficher({}, {}, notes);
+    note->afficher_listes({}, {}, notes);
     attendre(0);
     EXPECT_EQ(barre->value(), position);
     note->hide();
@@ -1019,7 +1021,7 @@ TEST_F(NoteTest, ARepaintKeepsTheKeyboardsControlWithoutScrollingToItWhileAnothe
         a_venir.push_back(rappel("s" + std::to_string(i), "errand " + std::to_string(i), "scheduled",
                                  maintenant_utc() + std::chrono::hours{i + 1}));
     note->resize(330, 470);
-    note->afficher({}, a_venir, {});
+    note->afficher_listes({}, a_venir, {});
     note->show();
     note->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(note.note.get()));
@@ -1035,7 +1037,7 @@ TEST_F(NoteTest, ARepaintKeepsTheKeyboardsControlWithoutScrollingToItWhileAnothe
     const int position = barre->value();
     ASSERT_GT(position, 0);
     a_venir[5].body = "errand 5, later";
-    note->afficher({}, a_venir, {});
+    note->afficher_listes({}, a_venir, {});
     EXPECT_EQ(note->focusWidget()->objectName(), "crayon");
     EXPECT_EQ(barre->value(), position);
     note->hide();
@@ -1046,7 +1048,7 @@ TEST_F(NoteTest, APressOnTheControlThatCameUnderAStillPointerIsIgnoredEvenWhenIt
     note->show();
     const auto a = rappel("a", "pills", "active", maintenant_utc() - 2min);
     const auto b = rappel("b", "call Ann", "active", maintenant_utc() - 1min);
-    note->afficher({a, b}, {}, {});
+    note->afficher_listes({a, b}, {}, {});
     // A press with the time stamp the input events carry, as the window system hands it over.
     const auto presser = [&](QWidget* w, quint64 moment) {
         const QPointF ici = QPointF(w->rect().center());
@@ -1059,7 +1061,7 @@ TEST_F(NoteTest, APressOnTheControlThatCameUnderAStillPointerIsIgnoredEvenWhenIt
     };
     presser(note.dans_liste("termine").at(0), 1000);
     ASSERT_EQ(note.appels, (Appels{"on_compris a"}));
-    note->afficher({b}, {}, {});
+    note->afficher_listes({b}, {}, {});
     auto* suivant = note.dans_liste("termine").at(0);
     // The program was busy: the second press of the double click comes out of the queue late.
     attendre(QGuiApplication::styleHints()->mouseDoubleClickInterval() * 2);

@@ -267,7 +267,7 @@ TEST_P(NoteX11, StaysAboveOtherProgramsWhileAReminderRingsThenGoesBackAmongThem)
         return executer("xprop", {"-id", identifiant(*note), "_NET_WM_STATE"}).contains("_NET_WM_STATE_ABOVE");
     };
     using namespace std::chrono_literals;
-    note->afficher({test::rappel("r1", "appeler Jean", "active", maintenant_utc() - 1min)}, {}, {});
+    note->afficher_listes({test::rappel("r1", "appeler Jean", "active", maintenant_utc() - 1min)}, {}, {});
     note->raise_for_alert();
     for (int i = 0; i < 40 && !au_dessus(); ++i)
         attendre(50);
@@ -276,7 +276,7 @@ TEST_P(NoteX11, StaysAboveOtherProgramsWhileAReminderRingsThenGoesBackAmongThem)
     attendre(PinolaPrincipal::DUREE_AU_DESSUS_MS + 1500);
     EXPECT_TRUE(au_dessus());
     // Nothing rings any more.
-    note->afficher({}, {}, {});
+    note->afficher_listes({}, {}, {});
     for (int i = 0; i < 40 && au_dessus(); ++i)
         attendre(50);
     EXPECT_FALSE(au_dessus());
@@ -317,9 +317,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, NoteX11, ::testing::Values("splash", "overridere
 TEST_F(NoteX11, ScreenshotShowsTheNoteInItsPalette)
 {
     test::NoteDeTest note;
-    note->afficher({rappel("r1", "Call the bank about the card", "active", maintenant_utc() - 5min, "important")},
-                   {rappel("s1", "Dentist appointment", "scheduled", maintenant_utc() + 26h)},
-                   {note_sans_heure("n1", "Buy milk and bread")});
+    note->afficher_listes(
+        {rappel("r1", "Call the bank about the card", "active", maintenant_utc() - 5min, "important")},
+        {rappel("s1", "Dentist appointment", "scheduled", maintenant_utc() + 26h)},
+        {note_sans_heure("n1", "Buy milk and bread")});
     note.positions.set("principal", 600, 120, 330, 470);
     xdotool({"mousemove", "5", "790"}); // no hover colour on a button
     note->startup();
@@ -392,7 +393,7 @@ TEST_F(NoteX11, PencilBinThumbAndFocusRingStandOutOnScreenAtRestAndUnderThePoint
     note.positions.set("principal", 600, 120, 330, 470);
     xdotool({"mousemove", "5", "790"});
     note->startup();
-    note->afficher({}, a_venir, {});
+    note->afficher_listes({}, a_venir, {});
     // Read from the screen, where a style sheet or a font would show over the palette.
     const auto ecran = [] { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); };
     // How many pixels of the widget's place reach 3:1 against `fond`.

@@ -1,9 +1,11 @@
 #include "core/engine/MoteurRappels.h"
 
+#include "core/engine/Repetition.h"
 #include "core/errors/PermissionRefusee.h"
 #include "core/errors/RappelInconnu.h"
 #include "core/errors/ValeurInvalide.h"
 #include "core/record/Uuid.h"
+#include "core/recurrence/RegleRecurrence.h"
 #include "core/texte/TexteUtf8.h"
 
 #include <algorithm>
@@ -28,6 +30,9 @@ int rang_severite(const std::string& severite)
     return 3;
 }
 
+// The statuses of a reminder waiting to ring.
+const std::vector<std::string> ATTENTE{"scheduled", "snoozed"};
+
 } // namespace
 
 MoteurRappels::MoteurRappels(Storage& storage, Horloge now) : storage_(storage), now_(std::move(now)) {}
@@ -47,15 +52,40 @@ void MoteurRappels::signaler(const Rappel& rappel, const char* action, std::opti
     storage_.queue_action(uuid4(), rappel.id, action, rappel.remote_version, secondes);
 }
 
+namespace
+{
+
+ValeurInvalide repetition_sans_echeance()
+{
+    return ValeurInvalide("Un rappel répété doit avoir une échéance", {"err.recurrence_sans_echeance", {}});
+}
+
+// The series' first occurrence on or after `debut`, and its rule as stored.
+std::pair<Instant, std::string> serie_depuis(const std::string& regle, Instant debut)
+{
+    const auto lue = RegleRecurrence::lire(regle, debut);
+    return {lue.premiere(debut).value_or(debut), lue.texte()};
+}
+
+} // namespace
+
 Rappel MoteurRappels::creer(const std::string& body, const std::string& title, const Echeance& due_at,
-                            const std::string& severity)
+                            const std::string& severity, const std::optional<std::string>& recurrence)
 {
     const auto maintenant = now_();
     ChampsRappel champs;
     champs.body = body;
     champs.title = title;
     champs.severity = severity;
-    if (const auto& due = due_at.instant()) {
+    std::optional<Instant> due = due_at.instant();
+    if (recurrence) {
+        if (!due)
+            throw repetition_sans_echeance();
+        auto [premiere, regle] = serie_depuis(*recurrence, *due);
+        due = premiere;
+        champs.recurrence = std::move(regle);
+    }
+    if (due) {
         champs.kind = std::string{RAPPEL};
         champs.due_at = iso(*due);
         champs.status = *due <= maintenant ? "active" : "scheduled";
@@ -69,7 +99,7 @@ Rappel MoteurRappels::creer(const std::string& body, const std::string& title, c
 }
 
 Rappel MoteurRappels::modifier(const std::string& id, const std::optional<std::string>& body, const Echeance& due_at,
-                               bool effacer_echeance)
+                               bool effacer_echeance, const std::optional<std::string>& recurrence)
 {
     auto rappel = chercher(id);
     if (!rappel.est_local())
@@ -78,13 +108,22 @@ Rappel MoteurRappels::modifier(const std::string& id, const std::optional<std::s
         if (std::string nouveau{utf8::sans_espaces_autour(*body)}; !nouveau.empty())
             rappel.body = std::move(nouveau);
     }
-    if (effacer_echeance) {
+    if (effacer_echeance && rappel.repete()) {
+        // Only the text changed: the series goes on.
+    } else if (effacer_echeance) {
         rappel.due_at.reset();
         rappel.kind = MEMO;
         rappel.status = "scheduled";
-    } else if (const auto& due = due_at.instant()) {
+    } else if (auto due = due_at.instant()) {
         // An unreadable due text leaves the timing as it was rather than
         // turning the record into a reminder without a due time.
+        rappel.recurrence.reset();
+        rappel.missed = 0;
+        if (recurrence) {
+            auto [premiere, regle] = serie_depuis(*recurrence, *due);
+            due = premiere;
+            rappel.recurrence = std::move(regle);
+        }
         rappel.due_at = iso(*due);
         rappel.kind = RAPPEL;
         rappel.status = *due <= now_() ? "active" : "scheduled";
@@ -105,6 +144,7 @@ std::vector<Rappel> MoteurRappels::tick()
         const auto due = rappel.echeance();
         if (due && *due > maintenant)
             continue;
+        repetition::rattraper(rappel, maintenant);
         rappel.status = "active";
         rappel.hidden_until.reset();
         storage_.upsert(rappel);
@@ -133,7 +173,7 @@ std::vector<Rappel> MoteurRappels::sonnent(std::vector<Rappel> actifs, Instant m
 
 std::vector<Rappel> MoteurRappels::a_venir() const
 {
-    return storage_.lister({"scheduled", "snoozed"}, {}, std::string{RAPPEL});
+    return storage_.lister(ATTENTE, {}, std::string{RAPPEL});
 }
 
 std::vector<Rappel> MoteurRappels::notes() const
@@ -141,9 +181,33 @@ std::vector<Rappel> MoteurRappels::notes() const
     return storage_.lister({"scheduled"}, {}, std::string{MEMO});
 }
 
+std::vector<Rappel> MoteurRappels::a_venir(std::size_t debut, std::size_t nombre) const
+{
+    return storage_.lister_page(ATTENTE, std::string{RAPPEL}, debut, nombre);
+}
+
+std::vector<Rappel> MoteurRappels::notes(std::size_t debut, std::size_t nombre) const
+{
+    return storage_.lister_page({"scheduled"}, std::string{MEMO}, debut, nombre);
+}
+
+std::size_t MoteurRappels::compter_a_venir(const Rappel* avant) const
+{
+    return storage_.compter(ATTENTE, std::string{RAPPEL}, avant);
+}
+
+std::size_t MoteurRappels::compter_notes(const Rappel* avant) const
+{
+    return storage_.compter({"scheduled"}, std::string{MEMO}, avant);
+}
+
 Rappel MoteurRappels::terminer(const std::string& id)
 {
     auto rappel = chercher(id);
+    if (repetition::suivante_apres_fin(rappel, now_())) {
+        storage_.upsert(rappel);
+        return rappel;
+    }
     rappel.status = "done";
     rappel.hidden_until.reset();
     signaler(rappel, "acknowledge");
@@ -168,6 +232,7 @@ Rappel MoteurRappels::reporter(const std::string& id, int secondes)
     rappel.kind = RAPPEL;
     rappel.due_at = iso(now_() + chr::seconds{secondes});
     rappel.hidden_until.reset();
+    repetition::reporter(rappel, now_() + chr::seconds{secondes});
     signaler(rappel, "snooze", secondes);
     storage_.upsert(rappel);
     return rappel;
@@ -182,6 +247,7 @@ Rappel MoteurRappels::reporter_a(const std::string& id, Instant moment)
     rappel.kind = RAPPEL;
     rappel.due_at = iso(moment);
     rappel.hidden_until.reset();
+    repetition::reporter(rappel, moment);
     signaler(rappel, "snooze", secondes);
     storage_.upsert(rappel);
     return rappel;

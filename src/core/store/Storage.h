@@ -52,6 +52,18 @@ public:
     std::optional<Rappel> par_remote(const std::string& source, const std::string& remote_id) const;
     std::vector<Rappel> lister(const std::vector<std::string>& statuts = {}, const std::string& source = {},
                                const std::string& kind = {}) const;
+    // `nombre` records of lister(statuts, {}, kind) from rank `debut`, without
+    // reading the others into memory.
+    std::vector<Rappel> lister_page(const std::vector<std::string>& statuts, const std::string& kind,
+                                    std::size_t debut, std::size_t nombre) const;
+    // How many records lister(statuts, {}, kind) returns; with `avant`, how
+    // many of them come before it: its rank.
+    std::size_t compter(const std::vector<std::string>& statuts, const std::string& kind,
+                        const Rappel* avant = nullptr) const;
+    // At most `nombre` records inserted after `marque`, oldest first; the mark
+    // then stands after every record inserted so far. An empty mark is only
+    // set. Updates keep a record's place and are not counted.
+    std::vector<Rappel> ajoutes_depuis(std::optional<std::int64_t>& marque, std::size_t nombre) const;
     // Every record in lister order, handed over one at a time so that a large
     // store is never held in memory whole.
     void parcourir(const std::function<void(const Rappel&)>& visiteur) const;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "channels/PageListe.h"
 #include "core/record/Rappel.h"
 #include "ui/note/BoutonPlat.h"
 #include "ui/note/PolicesNote.h"
 
 #include <QBoxLayout>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -20,6 +22,8 @@ struct ActionsListe {
     std::function<void(const std::string& id)> reporter;
     // A bin just built, so an armed delete shows on the row rebuilt for it.
     std::function<void(const std::string& id, BoutonPlat* poubelle)> poubelle_construite;
+    // The earlier or later rows of a long section: the stretch from that rank.
+    std::function<void(SectionListe section, std::size_t debut)> page;
 };
 
 // The pencil and, at the far right, the bin: small glyphs in soft ink, since

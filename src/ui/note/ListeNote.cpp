@@ -2,6 +2,7 @@
 
 #include "branding/Marque.h"
 #include "i18n/Traduction.h"
+#include "ui/GardeInterface.h"
 #include "ui/note/CarteSonnerie.h"
 #include "ui/note/Etiquette.h"
 #include "ui/note/LigneRappel.h"
@@ -19,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace zeltra
 {
@@ -58,8 +61,8 @@ ListeNote::ListeNote(QWidget* parent, const PolicesNote& polices, ActionsListe a
                  QColor::fromRgb(couleurs::POUCE_SURVOL).name()));
 }
 
-void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
-                        const std::vector<Rappel>& notes, int largeur_fenetre)
+bool ListeNote::peindre(const std::vector<Rappel>& sonnent, const PageListe& a_venir, const PageListe& notes,
+                        int largeur_fenetre)
 {
     elements_.clear();
     construits_ = 0;
@@ -69,34 +72,24 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
         for (const auto& r : sonnent)
             elements_.push_back({.genre = Genre::carte, .rappel = r});
     }
-    if (!a_venir.empty()) {
-        elements_.push_back({.genre = Genre::titre, .cle = "liste.a_venir", .couleur = couleurs::ENCRE_DOUCE});
-        for (const auto& r : a_venir)
-            elements_.push_back({.genre = Genre::a_venir, .rappel = r});
-    }
-    if (!notes.empty()) {
-        elements_.push_back({.genre = Genre::titre, .cle = "liste.notes", .couleur = couleurs::ENCRE_DOUCE});
-        for (const auto& r : notes)
-            elements_.push_back({.genre = Genre::note, .rappel = r});
-    }
+    ajouter_section(a_venir, SectionListe::a_venir, Genre::a_venir, "liste.a_venir");
+    ajouter_section(notes, SectionListe::notes, Genre::note, "liste.notes");
 
-    // The one reminder new to the list, if only one is: the user just added it.
-    std::vector<std::size_t> nouveaux;
-    std::set<std::string> ids;
-    for (std::size_t i = 0; i < elements_.size(); ++i) {
-        const auto& e = elements_[i];
-        if (!e.rappel)
-            continue;
-        ids.insert(e.rappel->id);
-        // A ringing one is brought into view by the alert.
-        if (ids_peints_ && e.genre != Genre::carte && !ids_peints_->contains(e.rappel->id))
-            nouveaux.push_back(i);
+    // The one reminder just added, brought into view; a ringing one is by the alert.
+    std::optional<std::size_t> a_montrer;
+    for (const auto* page : {&a_venir, &notes}) {
+        for (std::size_t i = 0; !a_montrer && !page->a_montrer.empty() && i < elements_.size(); ++i) {
+            const auto& e = elements_[i];
+            if (e.rappel && e.genre != Genre::carte && e.rappel->id == page->a_montrer)
+                a_montrer = i;
+        }
     }
+    const auto ancre = std::exchange(ancre_, std::nullopt);
+    const auto ancree = ancre ? indice(ancre->section, ancre->rang) : std::nullopt;
     // Two flat values rather than an optional index: GCC 12 at -O2 sees the
     // optional's value read uninitialised through the loops below.
-    const bool un_nouveau = nouveaux.size() == 1;
-    const std::size_t nouveau = un_nouveau ? nouveaux.front() : 0;
-    ids_peints_ = std::move(ids);
+    const bool un_nouveau = a_montrer.has_value() || ancree.has_value();
+    const std::size_t nouveau = a_montrer.value_or(ancree.value_or(0));
 
     // Only a change under the pointer can put another control under it.
     if (widget() != nullptr && viewport()->isVisible() &&
@@ -152,16 +145,83 @@ void ListeNote::peindre(const std::vector<Rappel>& sonnent, const std::vector<Ra
     }
     pile_->activate();
     verticalScrollBar()->setValue(position);
-    if (un_nouveau) {
-        const QString id = QString::fromStdString(elements_[nouveau].rappel->id);
-        for (QWidget* rangee : liste_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (rangee->property(PROPRIETE_RAPPEL).toString() == id) {
-                ensureWidgetVisible(rangee, 0, 8);
-                break;
+    bool clavier = false;
+    if (QWidget* cible = un_nouveau ? rangee(nouveau) : nullptr; cible != nullptr && a_montrer) {
+        ensureWidgetVisible(cible, 0, 8);
+    } else if (cible != nullptr) {
+        // The rows that stay stand where they stood: the one after the old
+        // stretch's end where the row for the later ones was.
+        verticalScrollBar()->setValue(cible->y() - ancre->y);
+        if (const auto rang = ancre->clavier) {
+            const auto i = indice(ancre->section, *rang);
+            if (QWidget* ligne = i ? rangee(*i) : nullptr) {
+                for (auto* controle : ligne->findChildren<QWidget*>()) {
+                    if (controle->focusPolicy() & Qt::TabFocus) {
+                        controle->setFocus(Qt::TabFocusReason);
+                        ensureWidgetVisible(controle, 0, 8);
+                        clavier = true;
+                        break;
+                    }
+                }
             }
         }
     }
     suite();
+    return clavier;
+}
+
+void ListeNote::ajouter_section(const PageListe& page, SectionListe section, Genre genre, const char* cle)
+{
+    if (page.total == 0)
+        return;
+    elements_.push_back({.genre = Genre::titre, .cle = cle, .couleur = couleurs::ENCRE_DOUCE});
+    if (page.debut > 0)
+        elements_.push_back({.genre = Genre::precedents, .section = section, .rang = 0, .nombre = page.debut});
+    for (std::size_t i = 0; i < page.rappels.size(); ++i)
+        elements_.push_back({.genre = genre, .rappel = page.rappels[i], .section = section, .rang = page.debut + i});
+    if (const auto fin = page.debut + page.rappels.size(); fin < page.total)
+        elements_.push_back({.genre = Genre::suivants, .section = section, .rang = fin, .nombre = page.total - fin});
+}
+
+std::optional<std::size_t> ListeNote::indice(SectionListe section, std::size_t rang) const
+{
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        const auto& e = elements_[i];
+        if (e.rappel && e.genre != Genre::carte && e.section == section && e.rang == rang)
+            return i;
+    }
+    return std::nullopt;
+}
+
+QWidget* ListeNote::rangee(std::size_t indice) const
+{
+    if (indice >= construits_ || !elements_[indice].rappel)
+        return nullptr;
+    const QString id = QString::fromStdString(elements_[indice].rappel->id);
+    for (QWidget* ligne : liste_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (ligne->property(PROPRIETE_RAPPEL).toString() == id)
+            return ligne;
+    }
+    return nullptr;
+}
+
+void ListeNote::demander(const Element& e, const BoutonPlat& bouton)
+{
+    if (!actions_.page)
+        return;
+    const int haut = bouton.mapTo(viewport(), QPoint(0, 0)).y();
+    const std::optional<std::size_t> clavier =
+        bouton.par_clavier() ? std::optional<std::size_t>{e.genre == Genre::suivants ? e.rang : e.nombre - 1}
+                             : std::nullopt;
+    if (e.genre == Genre::suivants) {
+        // The first later row takes the place of the row that asked for it.
+        ancre_ = Ancre{e.section, e.rang, haut, clavier};
+        actions_.page(e.section, e.rang + PageListe::PAS - std::min(e.rang, PageListe::TAILLE));
+    } else {
+        // The old stretch's first row stays under the new earlier ones.
+        ancre_ = Ancre{e.section, e.nombre, haut + bouton.height(), clavier};
+        actions_.page(e.section, e.nombre - std::min(e.nombre, PageListe::PAS));
+    }
 }
 
 bool ListeNote::eventFilter(QObject* objet, QEvent* evenement)
@@ -237,6 +297,23 @@ void ListeNote::construire(std::size_t nombre)
             pile_->insertLayout(rang, marges);
             break;
         }
+        case Genre::precedents:
+        case Genre::suivants: {
+            const auto n = std::to_string(std::min(e.nombre, PageListe::PAS));
+            const auto texte = e.genre == Genre::suivants
+                                   ? t("liste.suivants", {{"n", n}, {"reste", std::to_string(e.nombre)}})
+                                   : t("liste.precedents", {{"n", n}, {"reste", std::to_string(e.nombre)}});
+            auto* bouton =
+                new BoutonPlat(liste_, QString::fromStdString(texte), couleurs::ENCRE_DOUCE, {}, polices_.petite);
+            bouton->setObjectName(e.genre == Genre::suivants ? "suivants" : "precedents");
+            bouton->definir_commande([this, e, bouton] { garde([&] { demander(e, *bouton); }); });
+            auto* marges = new QHBoxLayout;
+            marges->setContentsMargins(12, 4, 12, 4);
+            marges->addWidget(bouton);
+            marges->addStretch(1);
+            pile_->insertLayout(rang, marges);
+            break;
+        }
         case Genre::a_venir:
         case Genre::note: {
             // Read when the row is built, so a row built later shows a time still true.
@@ -286,6 +363,9 @@ int ListeNote::hauteur_estimee(const Element& e) const
                lignes(polices_.titre, QString::fromStdString(e.rappel->body), retour) + 3;
     case Genre::note:
         return lignes(polices_.titre, QString::fromStdString(e.rappel->body), retour) + 3;
+    case Genre::precedents:
+    case Genre::suivants:
+        return QFontMetrics(polices_.petite).height() + 8;
     }
     return 0;
 }

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QScreen>
@@ -127,7 +128,8 @@ PinolaPrincipal::PinolaPrincipal(QWidget* master, Positions& positions, TableCal
                                cb_.on_compris(id);
                        },
                        [this](const std::string& id) { ouvrir_menu_report(id); },
-                       [this](const std::string& id, BoutonPlat* poubelle) { suppression_.reprendre(id, poubelle); }});
+                       [this](const std::string& id, BoutonPlat* poubelle) { suppression_.reprendre(id, poubelle); },
+                       [this](SectionListe section, std::size_t debut) { changer_page(section, debut); }});
     pile_contenu->addWidget(saisie_);
     pile_contenu->addWidget(liste_, 1);
 
@@ -252,17 +254,54 @@ void PinolaPrincipal::startup()
     show();
 }
 
-void PinolaPrincipal::afficher(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
-                               const std::vector<Rappel>& notes)
+void PinolaPrincipal::afficher(const std::vector<Rappel>& sonnent, const PageListe& a_venir, const PageListe& notes)
 {
-    sonnent_ = sonnent;
-    a_venir_ = a_venir;
-    notes_ = notes;
-    if (signature_.changer(sonnent_, a_venir_, notes_))
+    // Compared before anything is copied: this runs every second. The times
+    // read "today" or "tomorrow": they change with the date.
+    const QDate aujourd_hui = QDate::currentDate();
+    if (signature_.changer(sonnent, a_venir, notes) || aujourd_hui != jour_peint_) {
+        jour_peint_ = aujourd_hui;
+        sonnent_ = sonnent;
+        a_venir_ = a_venir;
+        notes_ = notes;
         peindre();
+        a_venir_.a_montrer.clear();
+        notes_.a_montrer.clear();
+    }
     // Nothing rings any more: the note goes back among the other windows.
     if (au_dessus_ && sonnent_.empty() && !fin_au_dessus_.isActive())
         garde([this] { au_dessus(false); });
+}
+
+void PinolaPrincipal::afficher_listes(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
+                                      const std::vector<Rappel>& notes)
+{
+    auto page_a_venir = PageListe::entiere(a_venir);
+    auto page_notes = PageListe::entiere(notes);
+    std::set<std::string> ids;
+    std::vector<std::pair<PageListe*, std::string>> nouveaux;
+    for (const auto& r : sonnent)
+        ids.insert(r.id);
+    for (auto* page : {&page_a_venir, &page_notes}) {
+        for (const auto& r : page->rappels) {
+            if (ids_entiers_ && !ids_entiers_->contains(r.id))
+                nouveaux.emplace_back(page, r.id);
+            ids.insert(r.id);
+        }
+    }
+    if (nouveaux.size() == 1)
+        nouveaux.front().first->a_montrer = nouveaux.front().second;
+    ids_entiers_ = std::move(ids);
+    afficher(sonnent, page_a_venir, page_notes);
+}
+
+void PinolaPrincipal::changer_page(SectionListe section, std::size_t debut)
+{
+    if (!lecteur_)
+        return;
+    (section == SectionListe::a_venir ? a_venir_ : notes_) = lecteur_(section, debut);
+    signature_.changer(sonnent_, a_venir_, notes_);
+    peindre();
 }
 
 void PinolaPrincipal::peindre()
@@ -272,8 +311,7 @@ void PinolaPrincipal::peindre()
     bande_->urgence(urgent);
     // The rows are rebuilt: a keyboard user stays where they were in the list.
     const auto place = place_focus();
-    liste_->peindre(sonnent_, a_venir_, notes_, width());
-    if (place)
+    if (!liste_->peindre(sonnent_, a_venir_, notes_, width()) && place)
         rendre_focus(*place);
 }
 

@@ -8,12 +8,14 @@
 #include "ui/note/SuppressionArmee.h"
 #include "ui/positions/Positions.h"
 
+#include <QDate>
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,8 +64,12 @@ public:
     void startup() override;
 
     // Display operations.
-    void afficher(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
-                  const std::vector<Rappel>& notes) override;
+    void afficher(const std::vector<Rappel>& sonnent, const PageListe& a_venir, const PageListe& notes) override;
+    void lire_pages(LecteurPages lecteur) override { lecteur_ = std::move(lecteur); }
+    // Whole sections held in memory by the caller: a reminder new to them,
+    // alone, is the one brought into view.
+    void afficher_listes(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
+                         const std::vector<Rappel>& notes);
     void confirmer(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) override;
     void signaler(const std::string& message, int duree_ms = DUREE_CONFIRMATION_MS) override;
     void ecoute(bool active, const std::optional<std::string>& message = std::nullopt) override;
@@ -129,10 +135,17 @@ private:
     SectionSaisie* saisie_ = nullptr;
     ListeNote* liste_ = nullptr;
 
+    // Another stretch of a section, read through the channel.
+    void changer_page(SectionListe section, std::size_t debut);
+
     std::vector<Rappel> sonnent_;
-    std::vector<Rappel> a_venir_;
-    std::vector<Rappel> notes_;
+    PageListe a_venir_;
+    PageListe notes_;
+    LecteurPages lecteur_;
+    // The reminders of the whole sections last handed over; none before the first.
+    std::optional<std::set<std::string>> ids_entiers_;
     SignatureListes signature_;
+    QDate jour_peint_;
     SuppressionArmee suppression_;
 
     struct Redimensionnement {

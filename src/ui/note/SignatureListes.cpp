@@ -3,13 +3,14 @@
 namespace zeltra
 {
 
-bool SignatureListes::egale(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
-                            const std::vector<Rappel>& notes) const
+bool SignatureListes::egale(const std::vector<Rappel>& sonnent, const PageListe& a_venir, const PageListe& notes) const
 {
-    if (!traces_ || traces_->size() != sonnent.size() + a_venir.size() + notes.size())
+    const Places places{a_venir.debut, a_venir.total, notes.debut, notes.total};
+    if (!traces_ || places != places_ || !a_venir.a_montrer.empty() || !notes.a_montrer.empty() ||
+        traces_->size() != sonnent.size() + a_venir.rappels.size() + notes.rappels.size())
         return false;
     auto trace = traces_->begin();
-    for (const auto* liste : {&sonnent, &a_venir, &notes}) {
+    for (const auto* liste : {&sonnent, &a_venir.rappels, &notes.rappels}) {
         for (const auto& r : *liste) {
             if (trace->id != r.id || trace->body != r.body || trace->due_at != r.due_at || trace->status != r.status ||
                 trace->severity != r.severity)
@@ -20,17 +21,17 @@ bool SignatureListes::egale(const std::vector<Rappel>& sonnent, const std::vecto
     return true;
 }
 
-bool SignatureListes::changer(const std::vector<Rappel>& sonnent, const std::vector<Rappel>& a_venir,
-                              const std::vector<Rappel>& notes)
+bool SignatureListes::changer(const std::vector<Rappel>& sonnent, const PageListe& a_venir, const PageListe& notes)
 {
     if (egale(sonnent, a_venir, notes))
         return false;
     std::vector<Trace> traces;
-    traces.reserve(sonnent.size() + a_venir.size() + notes.size());
-    for (const auto* liste : {&sonnent, &a_venir, &notes})
+    traces.reserve(sonnent.size() + a_venir.rappels.size() + notes.rappels.size());
+    for (const auto* liste : {&sonnent, &a_venir.rappels, &notes.rappels})
         for (const auto& r : *liste)
             traces.push_back({r.id, r.body, r.due_at, r.status, r.severity});
     traces_ = std::move(traces);
+    places_ = {a_venir.debut, a_venir.total, notes.debut, notes.total};
     return true;
 }
 
