@@ -228,11 +228,13 @@ Rappel MoteurRappels::reporter(const std::string& id, int secondes)
     if (std::find(REPORTS_AUTORISES.begin(), REPORTS_AUTORISES.end(), secondes) == REPORTS_AUTORISES.end())
         throw ValeurInvalide("Report autorisé : 5, 10, 30 ou 60 minutes", {"err.report", {}});
     auto rappel = chercher(id);
-    rappel.status = "snoozed";
+    const auto fin = now_() + chr::seconds{secondes};
+    if (!repetition::reporter(rappel, fin)) {
+        rappel.status = "snoozed";
+        rappel.due_at = iso(fin);
+    }
     rappel.kind = RAPPEL;
-    rappel.due_at = iso(now_() + chr::seconds{secondes});
     rappel.hidden_until.reset();
-    repetition::reporter(rappel, now_() + chr::seconds{secondes});
     signaler(rappel, "snooze", secondes);
     storage_.upsert(rappel);
     return rappel;
@@ -243,11 +245,12 @@ Rappel MoteurRappels::reporter_a(const std::string& id, Instant moment)
     auto rappel = chercher(id);
     const auto ecart = chr::duration_cast<chr::seconds>(moment - now_()).count();
     const std::int64_t secondes = std::max<std::int64_t>(0, ecart);
-    rappel.status = secondes > 0 ? "snoozed" : "active";
+    if (!repetition::reporter(rappel, moment)) {
+        rappel.status = secondes > 0 ? "snoozed" : "active";
+        rappel.due_at = iso(moment);
+    }
     rappel.kind = RAPPEL;
-    rappel.due_at = iso(moment);
     rappel.hidden_until.reset();
-    repetition::reporter(rappel, moment);
     signaler(rappel, "snooze", secondes);
     storage_.upsert(rappel);
     return rappel;

@@ -126,13 +126,13 @@ RegleRecurrence::RegleRecurrence(std::string texte, std::shared_ptr<const icalre
 {
 }
 
-RegleRecurrence RegleRecurrence::lire(std::string_view entree, Instant debut)
+RegleRecurrence RegleRecurrence::stockee(std::string_view entree)
 {
     if (entree.empty() || entree.size() > LONGUEUR_MAX)
         throw illisible(entree);
     std::string texte{entree};
     std::transform(texte.begin(), texte.end(), texte.begin(), [](unsigned char c) { return std::toupper(c); });
-    auto liste = parties(texte);
+    const auto liste = parties(texte);
     bool fin_dite = false;
     bool nombre_dit = false;
     for (const auto& [cle, valeur] : liste) {
@@ -148,26 +148,37 @@ RegleRecurrence RegleRecurrence::lire(std::string_view entree, Instant debut)
     }
     if (fin_dite && nombre_dit)
         throw illisible(texte);
-
     auto regle = analyser(texte);
     if (regle->freq == ICAL_SECONDLY_RECURRENCE || regle->freq == ICAL_MINUTELY_RECURRENCE)
         throw ValeurInvalide("Une répétition ne peut pas revenir plus d'une fois par heure",
                              {"err.recurrence_frequente", {}});
-    if (regle->freq != ICAL_HOURLY_RECURRENCE) {
-        const auto horloge = en_heure_locale(debut);
-        bool ajoute = false;
-        if (sans_valeur(regle->by_hour)) {
-            liste.emplace_back("BYHOUR", std::to_string(horloge.heure));
+    return RegleRecurrence{std::move(texte), std::move(regle)};
+}
+
+RegleRecurrence RegleRecurrence::lire(std::string_view entree, Instant debut)
+{
+    const auto lue = stockee(entree);
+    std::string texte = lue.texte_;
+    auto liste = parties(texte);
+    auto regle = lue.regle_;
+    // The clock of `debut` written in, so that an anchor moved by a snooze
+    // or a spring gap moves no later occurrence.
+    const auto horloge = en_heure_locale(debut);
+    bool ajoute = false;
+    const auto completer = [&](const short* valeurs, const char* cle, int valeur) {
+        if (sans_valeur(valeurs)) {
+            liste.emplace_back(cle, std::to_string(valeur));
             ajoute = true;
         }
-        if (sans_valeur(regle->by_minute)) {
-            liste.emplace_back("BYMINUTE", std::to_string(horloge.minute));
-            ajoute = true;
-        }
-        if (ajoute) {
-            texte = assembler(liste);
-            regle = analyser(texte);
-        }
+    };
+    if (regle->freq != ICAL_HOURLY_RECURRENCE)
+        completer(regle->by_hour, "BYHOUR", horloge.heure);
+    completer(regle->by_minute, "BYMINUTE", horloge.minute);
+    if (horloge.seconde != 0)
+        completer(regle->by_second, "BYSECOND", horloge.seconde);
+    if (ajoute) {
+        texte = assembler(liste);
+        regle = analyser(texte);
     }
     RegleRecurrence resultat{texte, regle};
     if (!resultat.premiere(debut))
@@ -178,7 +189,12 @@ RegleRecurrence RegleRecurrence::lire(std::string_view entree, Instant debut)
 
 template <typename Visiteur> void RegleRecurrence::parcourir(Instant debut, Instant vers, Visiteur&& visiteur) const
 {
-    Iterateur it{icalrecur_iterator_new(*regle_, flottante(en_heure_locale(debut)))};
+    // Without BYSECOND the library takes the anchor's seconds, which a
+    // snooze's end would carry into every later occurrence.
+    auto ancre = en_heure_locale(debut);
+    if (sans_valeur(regle_->by_second))
+        ancre.seconde = 0;
+    Iterateur it{icalrecur_iterator_new(*regle_, flottante(ancre))};
     icalerror_clear_errno();
     if (!it)
         return;

@@ -32,6 +32,10 @@ public:
     // a due time moved by a spring gap does not move the next ones.
     static RegleRecurrence lire(std::string_view texte, Instant debut);
 
+    // A rule as the store keeps it, already in full: checked, not completed
+    // (the due time it is anchored at may be a snooze's end).
+    static RegleRecurrence stockee(std::string_view texte);
+
     // The rule as stored.
     const std::string& texte() const { return texte_; }
 

@@ -113,7 +113,8 @@ TEST_F(RegleRecurrenceTest, ARuleOfDaysGetsItsClockWrittenInAndCountsGoDownAsThe
     const Instant lundi = utc(2025, 1, 13, 9, 0, 1h);
     EXPECT_EQ(RegleRecurrence::lire("freq=weekly;byday=MO", lundi).texte(), "FREQ=WEEKLY;BYDAY=MO;BYHOUR=9;BYMINUTE=0");
     EXPECT_EQ(RegleRecurrence::lire("FREQ=DAILY;BYHOUR=8,20", lundi).texte(), "FREQ=DAILY;BYHOUR=8,20;BYMINUTE=0");
-    EXPECT_EQ(RegleRecurrence::lire("FREQ=HOURLY;INTERVAL=3", lundi).texte(), "FREQ=HOURLY;INTERVAL=3");
+    EXPECT_EQ(RegleRecurrence::lire("FREQ=HOURLY;INTERVAL=3", lundi).texte(), "FREQ=HOURLY;INTERVAL=3;BYMINUTE=0");
+    EXPECT_EQ(RegleRecurrence::lire("FREQ=DAILY", lundi + 90s).texte(), "FREQ=DAILY;BYHOUR=9;BYMINUTE=1;BYSECOND=30");
 
     const auto cinq = RegleRecurrence::lire("FREQ=DAILY;COUNT=5", lundi);
     const Instant mercredi = utc(2025, 1, 15, 9, 0, 1h);
