@@ -37,7 +37,7 @@ _zeltra_memo()
     local positionnels=0
     for ((i = i + 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            --dans | --niveau)
+            --dans | --niveau | --repete)
                 [[ ${COMP_WORDS[i + 1]} == = ]] && ((i++))
                 ((i++))
                 ;;
@@ -53,12 +53,12 @@ _zeltra_memo()
                     COMPREPLY=($(compgen -W "normal important urgent" -- "$cur"))
                     return 0
                     ;;
-                --dans)
+                --dans | --repete)
                     return 0
                     ;;
             esac
             if [[ $cur == -* ]]; then
-                COMPREPLY=($(compgen -W "--dans --niveau -h --help" -- "$cur"))
+                COMPREPLY=($(compgen -W "--dans --niveau --repete -h --help" -- "$cur"))
             fi
             ;;
         autostart)

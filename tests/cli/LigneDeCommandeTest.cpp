@@ -96,6 +96,30 @@ TEST_F(LigneDeCommandeTest, NoteUnderstandsTheSentenceAndTheDelayOption)
     EXPECT_EQ(urgent[0].severity, "urgent");
 }
 
+TEST_F(LigneDeCommandeTest, ARepeatingNoteFromARuleIsListedInWordsAndDoneGoesOn)
+{
+    // Wednesday 13:00 UTC: the rule starts at the sentence's own time.
+    const auto cree = lancer({"note", "réunion", "demain", "9h", "--repete", "FREQ=WEEKLY;BYDAY=MO"});
+    ASSERT_EQ(cree.statut, 0) << cree.erreurs;
+    EXPECT_EQ(cree.sortie.substr(24),
+              "  reminder  scheduled  2025-01-20T09:00:00Z  réunion  ↻ tous les lundis à 09:00\n");
+    const auto id = cree.sortie.substr(0, 24);
+    EXPECT_NE(lancer({"liste"}).sortie.find("2025-01-20T09:00:00Z réunion  ↻ tous les lundis à 09:00\n"),
+              std::string::npos);
+    EXPECT_EQ(lancer({"terminer", id}).sortie, id + " → scheduled  2025-01-27T09:00:00Z\n");
+
+    // A rule alone starts now; a bad one is a usage error and creates nothing.
+    EXPECT_NE(lancer({"note", "eau", "--repete", "FREQ=HOURLY"})
+                  .sortie.find("  active  2025-01-15T13:00:00Z  eau  ↻ toutes les heures\n"),
+              std::string::npos);
+    for (const char* mauvaise : {"FREQ=MINUTELY", "FREQ=DAILY;INTERVAL=0", "n'importe quoi"}) {
+        const auto r = lancer({"note", "x", "--repete", mauvaise});
+        EXPECT_EQ(r.statut, 2) << mauvaise;
+        EXPECT_TRUE(r.erreurs.starts_with("--repete: ")) << r.erreurs;
+    }
+    EXPECT_EQ(Storage{base()}.lister().size(), 2u);
+}
+
 TEST_F(LigneDeCommandeTest, ListeAlignsColumnsInCharacters)
 {
     EXPECT_EQ(lancer({"liste"}).sortie, "");

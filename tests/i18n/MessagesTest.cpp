@@ -54,6 +54,7 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"cli.aide.liste", {}},
     {"cli.aide.masquer", {}},
     {"cli.aide.niveau", {}},
+    {"cli.aide.repete", {}},
     {"cli.aide.note", {}},
     {"cli.aide.option_badge", {}},
     {"cli.aide.options", {}},
@@ -410,9 +411,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes359ClesDuProduit)
+TEST(ListeDesCles, CompteLes360ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 359u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 360u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -3,6 +3,7 @@
 #include "cli/TexteConsole.h"
 #include "core/store/Storage.h"
 #include "core/texte/TexteUtf8.h"
+#include "i18n/RegleEnMots.h"
 
 namespace zeltra
 {
@@ -15,7 +16,10 @@ int CommandeListe::executer(Contexte& c) const
         c.sortie << aligne_a_gauche(affichable(r.id), 32) << ' ' << aligne_a_gauche(r.kind, 8) << ' '
                  << aligne_a_gauche(r.status, 9) << ' ' << aligne_a_gauche(affichable(r.source), 9) << ' '
                  << aligne_a_gauche(affichable(r.due_at.value_or("-")), 20) << ' '
-                 << affichable(utf8::premiers_caracteres(r.body, 60)) << '\n';
+                 << affichable(utf8::premiers_caracteres(r.body, 60));
+        if (r.recurrence)
+            c.sortie << "  ↻ " << regle_en_mots(*r.recurrence);
+        c.sortie << '\n';
     });
     return 0;
 }

@@ -5,6 +5,9 @@
 #include "core/engine/MoteurRappels.h"
 #include "core/errors/ValeurInvalide.h"
 #include "core/parser/Analyseur.h"
+#include "core/recurrence/RegleRecurrence.h"
+#include "i18n/RegleEnMots.h"
+#include "i18n/TexteEchec.h"
 
 namespace zeltra
 {
@@ -28,6 +31,18 @@ CommandeNote::CommandeNote(CLI::App& parent, Horloge horloge)
     app()
         .add_option("--niveau", niveau_, t("cli.aide.niveau"))
         ->check(CLI::IsMember({"normal", "important", "urgent"}));
+    // Checked here too, so that a bad rule is a usage error.
+    app().add_option_function<std::string>(
+        "--repete",
+        [this](const std::string& texte) {
+            try {
+                RegleRecurrence::lire(texte, horloge_());
+                repete_ = texte;
+            } catch (const ValeurInvalide& e) {
+                throw CLI::ValidationError("--repete", texte_pour_utilisateur(e));
+            }
+        },
+        t("cli.aide.repete"));
 }
 
 int CommandeNote::executer(Contexte& c) const
@@ -39,9 +54,13 @@ int CommandeNote::executer(Contexte& c) const
     const auto analyse = analyser(phrase, maintenant);
     const auto due = echeance_ ? echeance_ : analyse.due_at;
     MoteurRappels moteur{*c.store, c.horloge};
-    const auto r = moteur.creer(analyse.body, {}, due, niveau_);
+    // A rule given alone starts now.
+    const auto r = moteur.creer(analyse.body, {}, repete_ && !due ? maintenant : due, niveau_, repete_);
     c.sortie << r.id << "  " << r.kind << "  " << r.status << "  " << r.due_at.value_or(t("cli.sans_heure")) << "  "
-             << affichable(r.body) << '\n';
+             << affichable(r.body);
+    if (r.recurrence)
+        c.sortie << "  ↻ " << regle_en_mots(*r.recurrence);
+    c.sortie << '\n';
     return 0;
 }
 

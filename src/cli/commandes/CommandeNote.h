@@ -20,6 +20,7 @@ private:
     std::vector<std::string> mots_;
     std::optional<Instant> echeance_;
     std::string niveau_ = "normal";
+    std::optional<std::string> repete_;
     Horloge horloge_;
 };
 

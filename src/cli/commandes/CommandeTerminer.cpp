@@ -17,7 +17,11 @@ int CommandeTerminer::executer(Contexte& c) const
     MoteurRappels moteur{*c.store, c.horloge};
     try {
         const auto r = moteur.terminer(id_);
-        c.sortie << affichable(r.id) << " → " << r.status << '\n';
+        c.sortie << affichable(r.id) << " → " << r.status;
+        // A series goes on: when it rings next.
+        if (r.repete() && r.due_at)
+            c.sortie << "  " << *r.due_at;
+        c.sortie << '\n';
         return 0;
     } catch (const RappelInconnu&) {
         c.sortie << t("cli.inconnu", {{"id", affichable(id_)}}) << '\n';
