@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <thread>
 #include <tuple>
@@ -509,4 +510,117 @@ TEST_F(ControlesTest, AReminderAddedAmongTwoHundredComesIntoView)
     EXPECT_TRUE(attendre_que([&] { return note.controle("corps", lampe).has_value(); }))
         << "the new reminder is out of view";
     note.capture("nouveau-parmi-200");
+}
+
+// A long list is held a stretch at a time. The row for the later reminders
+// moves the stretch with the first later one standing where the row was,
+// under the pointer; a reminder far down is reached that way and deleted
+// with two clicks; the row for the earlier ones, from the keyboard, gives
+// the keyboard to the last earlier one; one added alone far from the
+// stretch is brought into view.
+TEST_F(ControlesTest, AFarReminderOfALongListIsReachedStretchByStretchWithThePointerAndTheKeyboard)
+{
+    constexpr int NOMBRE = 1200;
+    const auto maintenant = std::chrono::system_clock::now();
+    const auto iso = [](std::chrono::system_clock::time_point t) {
+        const std::time_t secondes = std::chrono::system_clock::to_time_t(t);
+        std::tm utc{};
+        gmtime_r(&secondes, &utc);
+        char texte[32];
+        std::strftime(texte, sizeof texte, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        return std::string{texte};
+    };
+    const auto numero = [](const char* forme, int i) {
+        char texte[32];
+        std::snprintf(texte, sizeof texte, forme, i);
+        return std::string{texte};
+    };
+    const auto corps = [&](int i) { return numero("rang %04d", i); };
+    auto rappels = nlohmann::ordered_json::array();
+    for (int i = 0; i < NOMBRE; ++i)
+        rappels.push_back({{"id", numero("loc_%06d", i)},
+                           {"body", corps(i)},
+                           {"status", "scheduled"},
+                           {"kind", "reminder"},
+                           {"due_at", iso(maintenant + 1h + std::chrono::minutes{i})},
+                           {"created_at", iso(maintenant)}});
+    const auto fichier = note.dossier / "longue.json";
+    std::ofstream(fichier) << nlohmann::ordered_json{{"format", 1}, {"rappels", rappels}}.dump();
+    ASSERT_EQ(note.zm("import " + fichier.string()).second, 0);
+    note.demarrer();
+    ASSERT_TRUE(note.attendre("a_venir")) << note.journal();
+    const Controle saisie = *note.controle("saisie");
+
+    // The wheel, over the list, until the control shows whole.
+    const auto jusqu_a = [&](const std::string& nom, const std::string& rappel, int sens) {
+        return attendre_que(
+            [&] {
+                if (const auto c = note.controle(nom, rappel); c && c->hauteur >= 10)
+                    return true;
+                shell("xdotool mousemove " + std::to_string(saisie.centre_x()) + " " +
+                      std::to_string(saisie.centre_y() + 120) + " click --repeat 15 --delay 5 " +
+                      (sens > 0 ? "5" : "4"));
+                return false;
+            },
+            60s);
+    };
+    ASSERT_TRUE(jusqu_a("suivants", {}, 1)) << note.journal();
+    note.capture("liste-longue-suivants");
+    for (int fin = 200; fin < NOMBRE; fin += 100) {
+        ASSERT_TRUE(jusqu_a("suivants", {}, 1)) << "stretch ending at " << fin;
+        const Controle rangee = *note.controle("suivants");
+        note.cliquer(rangee);
+        const auto premier = note.id_de(corps(fin));
+        ASSERT_TRUE(attendre_que([&] { return note.controle("a_venir", premier).has_value(); })) << fin;
+        EXPECT_NEAR(note.controle("a_venir", premier)->y, rangee.y, 1)
+            << "the first later reminder stands where the row for them was";
+    }
+    EXPECT_FALSE(note.controle("suivants").has_value());
+
+    // The last one, deleted with two clicks.
+    const auto dernier = note.id_de(corps(NOMBRE - 1));
+    ASSERT_TRUE(jusqu_a("poubelle", dernier, 1));
+    note.cliquer("poubelle", dernier);
+    ASSERT_TRUE(attendre_que([&] { return note.controle("poubelle", dernier)->texte == ARME; }));
+    std::this_thread::sleep_for(900ms); // not a stray second press of a double click
+    note.cliquer("poubelle", dernier);
+    EXPECT_TRUE(attendre_que([&] { return note.zm("liste").first.find(dernier) == std::string::npos; }));
+
+    // Up to the row for the earlier ones, then from the keyboard.
+    ASSERT_TRUE(jusqu_a("precedents", {}, -1));
+    note.capture("liste-longue-precedents");
+    note.cliquer("saisie");
+    const auto focus = [&] {
+        const auto c = note.controle("focus");
+        return c ? c->texte + " " + c->rappel : std::string();
+    };
+    ASSERT_TRUE(attendre_que([&] { return focus() == "saisie "; })) << focus();
+    for (int tab = 0; tab < 4 && focus() != "precedents "; ++tab) {
+        const auto avant = focus();
+        shell("xdotool key --clearmodifiers Tab");
+        attendre_que([&] { return focus() != avant; }, 5s);
+    }
+    ASSERT_EQ(focus(), "precedents ");
+    // The keyboard goes to the earlier reminder just above the old stretch's first.
+    const auto ligne = note.ligne_de(note.controle("a_venir")->rappel);
+    const auto rang = ligne.find("rang ");
+    ASSERT_NE(rang, std::string::npos) << ligne;
+    const auto corps_precedent = corps(std::stoi(ligne.substr(rang + 5, 4)) - 1);
+    const auto precedent = note.id_de(corps_precedent);
+    shell("xdotool key --clearmodifiers Return");
+    ASSERT_TRUE(attendre_que([&] { return focus() == "crayon " + precedent; })) << focus();
+    shell("xdotool key --clearmodifiers Return");
+    ASSERT_TRUE(note.attendre("lbl_edition")) << note.journal();
+    EXPECT_EQ(note.texte("saisie").rfind(corps_precedent, 0), 0U) << "its sentence back in the entry";
+    shell("xdotool key --clearmodifiers Escape");
+
+    // A reminder added alone, far above the stretch now held.
+    ASSERT_EQ(note.zm("note 'loin dans la liste' --dans 361m").second, 0);
+    const auto loin = note.id_de("loin dans la liste");
+    EXPECT_TRUE(attendre_que([&] {
+        const auto c = note.controle("a_venir", loin);
+        return c && c->hauteur >= 10;
+    })) << note.journal();
+    note.capture("liste-longue-nouveau");
+    EXPECT_TRUE(note.en_vie());
 }
