@@ -1,6 +1,7 @@
 #include "app/Confirmations.h"
 
 #include "core/texte/TexteUtf8.h"
+#include "i18n/RegleEnMots.h"
 #include "i18n/Traduction.h"
 #include "ui/temps/QuandLisible.h"
 
@@ -20,6 +21,10 @@ std::string message_creation(const Rappel& rappel)
     const auto texte = raccourcir(rappel.body);
     if (rappel.est_memo())
         return t("memo.cree_note", {{"texte", texte}});
+    if (rappel.recurrence)
+        return t("memo.cree_repete", {{"regle", regle_en_mots(*rappel.recurrence)},
+                                      {"quand", quand_lisible(rappel.echeance())},
+                                      {"texte", texte}});
     return t("memo.cree_rappel", {{"quand", quand_lisible(rappel.echeance())}, {"texte", texte}});
 }
 

@@ -26,6 +26,8 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"aide.parametres", {}},
     {"aide.supprimer", {}},
     {"alerte.fait", {}},
+    {"alerte.fait_suivante", {"quand"}},
+    {"alerte.manquees", {"n", "quand"}},
     {"alerte.prevu", {"quand"}},
     {"alerte.reporter", {}},
     {"alerte.termine", {}},
@@ -237,6 +239,7 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"memo.forme_heure", {"heure", "minute"}},
     {"memo.cree_note", {"texte"}},
     {"memo.cree_rappel", {"quand", "texte"}},
+    {"memo.cree_repete", {"quand", "regle", "texte"}},
     {"memo.placeholder", {}},
     {"memo.question", {}},
     {"memo.valider", {}},
@@ -411,9 +414,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes360ClesDuProduit)
+TEST(ListeDesCles, CompteLes363ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 360u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 363u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -29,7 +29,11 @@ CarteSonnerie::CarteSonnerie(QWidget* parent, const Rappel& rappel, int largeur_
                             std::max(140, largeur_fenetre - 60));
     corps->setObjectName("corps");
     pile->addWidget(corps);
-    const auto prevu = t("alerte.prevu", {{"quand", quand_lisible(rappel.echeance())}});
+    // After the machine was off, the one ring stands for all that passed.
+    const auto prevu =
+        rappel.missed > 1
+            ? t("alerte.manquees", {{"n", std::to_string(rappel.missed)}, {"quand", quand_lisible(rappel.echeance())}})
+            : t("alerte.prevu", {{"quand", quand_lisible(rappel.echeance())}});
     auto* ligne_prevu = etiquette(this, QString::fromStdString(prevu), polices.petite, couleurs::ENCRE_DOUCE,
                                   {10, 0, 10, 0}, std::max(140, largeur_fenetre - 60));
     ligne_prevu->setObjectName("prevu");

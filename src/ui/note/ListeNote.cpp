@@ -1,6 +1,7 @@
 #include "ui/note/ListeNote.h"
 
 #include "branding/Marque.h"
+#include "i18n/RegleEnMots.h"
 #include "i18n/Traduction.h"
 #include "ui/GardeInterface.h"
 #include "ui/note/CarteSonnerie.h"
@@ -317,9 +318,11 @@ void ListeNote::construire(std::size_t nombre)
         case Genre::a_venir:
         case Genre::note: {
             // Read when the row is built, so a row built later shows a time still true.
-            const auto quand =
-                e.genre == Genre::a_venir ? QString::fromStdString(quand_lisible(e.rappel->echeance())) : QString();
-            pile_->insertWidget(rang, new LigneRappel(liste_, *e.rappel, quand, largeur_, polices_, actions_));
+            auto quand = e.genre == Genre::a_venir ? quand_lisible(e.rappel->echeance()) : std::string{};
+            if (e.genre == Genre::a_venir && e.rappel->recurrence)
+                quand += "  ↻ " + regle_en_mots(*e.rappel->recurrence);
+            pile_->insertWidget(
+                rang, new LigneRappel(liste_, *e.rappel, QString::fromStdString(quand), largeur_, polices_, actions_));
             break;
         }
         }
