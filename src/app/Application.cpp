@@ -13,6 +13,7 @@
 #include "app/FluxDictee.h"
 #include "app/PlateformeGraphique.h"
 #include "app/ServeurIALocale.h"
+#include "app/VeilleFenetres.h"
 #include "branding/Marque.h"
 #include "branding/Navigateur.h"
 #include "channels/CanalBureau.h"
@@ -20,6 +21,7 @@
 #include "core/engine/MoteurRappels.h"
 #include "core/errors/ErreurZeltra.h"
 #include "core/errors/RappelInconnu.h"
+#include "core/record/HeureLocale.h"
 #include "core/store/Storage.h"
 #include "core/store/VeilleStockage.h"
 #include "core/texte/TexteUtf8.h"
@@ -28,6 +30,7 @@
 #include "i18n/Traduction.h"
 #include "log/Journal.h"
 #include "log/TraceEchec.h"
+#include "platform/ErreurPlateforme.h"
 #include "platform/FichierCommandes.h"
 #include "platform/Icones.h"
 #include "platform/Plateforme.h"
@@ -59,8 +62,12 @@ namespace
 {
 
 constexpr int PREMIER_TICK_MS = 200;
+// While something rings, after a failure, and where the system gives no
+// wake-up: the tick comes every second.
 constexpr int PERIODE_TICK_MS = 1000;
-constexpr int PERIODE_POMPE_MS = 200;
+// A write by another process, or another program's window coming forward,
+// is looked at this long after, so that a burst of them costs one tick.
+constexpr int DELAI_APRES_CHANGEMENT_MS = 250;
 constexpr int ANCIENNE_LARGEUR = 260;
 // The first-run assistant comes once the note is on screen.
 constexpr int DELAI_ASSISTANT_MS = 600;
@@ -182,6 +189,10 @@ int Application::run(int argc, char** argv)
     journal().info("Qt {}", qVersion());
     contexte_ = std::make_unique<QObject>();
     poste_ = std::make_unique<PosteGui>(contexte_.get());
+    prochain_tick_ = std::make_unique<QTimer>();
+    prochain_tick_->setSingleShot(true);
+    QObject::connect(prochain_tick_.get(), &QTimer::timeout, contexte_.get(), [this] { garde([this] { _tick(); }); });
+    reveil_ = _creer_reveil();
 
     const auto options = _taille_fenetre();
     positions_ = std::make_unique<Positions>(plate_->state_dir() / "positions.json");
@@ -214,16 +225,21 @@ int Application::run(int argc, char** argv)
                                      QApplication::exit(0);
                                  }};
     _synchroniser_reseau();
-    QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { garde([this] { _tick(); }); });
-    QTimer::singleShot(PREMIER_TICK_MS, contexte_.get(), [this] { _pomper_commandes(); });
+    prochaine_synchro_ =
+        std::chrono::steady_clock::now() +
+        std::chrono::seconds{std::max(1, entier(config_->get({"sync", "zeltra_core", "interval_seconds"}), 5))};
+    prochain_tick_->start(PREMIER_TICK_MS);
 
     // The tray asks the desktop over its buses, which can take a while.
     apres_premier_affichage(*fenetre_, [this, tray_actif] {
         if (tray_actif) {
-            tray_ = creer_tray(chemin_icone().value_or(std::filesystem::path{}), file_cmd_.puits());
+            tray_ = creer_tray(chemin_icone().value_or(std::filesystem::path{}), _puits_commandes());
             tray_->demarrer();
             journal().info("zone de notification : {}", tray_->nom());
         }
+        // Another program's window over the note is seen when it comes, not
+        // by looking every second.
+        veille_fenetres_ = std::make_unique<VeilleFenetres>([this] { _reveiller(DELAI_APRES_CHANGEMENT_MS); });
         journal().info("prêt");
     });
     try {
@@ -337,14 +353,73 @@ void Application::_tick()
         _rafraichir(moteur_->tick());
         ++tick_n_;
         tick_erreurs_ = 0;
-        // Counted in ticks, read at each one so that a new value applies at once.
+        // Read at each tick, so that a new value applies at once.
         const int intervalle = std::max(1, entier(config_->get({"sync", "zeltra_core", "interval_seconds"}), 5));
-        if (!synchros_.empty() && tick_n_ % intervalle == 0)
+        const auto horloge = std::chrono::steady_clock::now();
+        if (!synchros_.empty() && horloge >= prochaine_synchro_) {
             _synchroniser_reseau();
+            prochaine_synchro_ = horloge + std::chrono::seconds{intervalle};
+        }
+        // While something rings an urgent one sounds again and the note is
+        // held above the others: looked at every second, as a failing tick.
+        if (reveil_ && etat_.ids().empty()) {
+            reveil_->armer(_prochain_reveil());
+            return;
+        }
     } catch (...) {
         _signaler_panne_tick(std::current_exception());
     }
-    QTimer::singleShot(PERIODE_TICK_MS, contexte_.get(), [this] { garde([this] { _tick(); }); });
+    prochain_tick_->start(PERIODE_TICK_MS);
+}
+
+Instant Application::_prochain_reveil() const
+{
+    const auto maintenant = maintenant_utc();
+    // Local midnight turns "tomorrow" into "today" on the note.
+    auto minuit = en_heure_locale(maintenant);
+    ++minuit.jour;
+    minuit.heure = minuit.minute = minuit.seconde = 0;
+    Instant moment = depuis_heure_locale(minuit);
+    if (const auto echeance = storage_->prochaine_echeance(maintenant))
+        moment = std::min(moment, *echeance);
+    if (!synchros_.empty())
+        moment = std::min(moment, maintenant + std::chrono::duration_cast<std::chrono::microseconds>(
+                                                   prochaine_synchro_ - std::chrono::steady_clock::now()));
+    return moment;
+}
+
+void Application::_reveiller(int delai_ms)
+{
+    // Sooner only: a tick already coming earlier stands.
+    if (!prochain_tick_->isActive() || prochain_tick_->remainingTime() > delai_ms)
+        prochain_tick_->start(delai_ms);
+}
+
+std::unique_ptr<Reveil> Application::_creer_reveil()
+{
+    // Other processes reach the note through the command file and the store:
+    // a write to either wakes it, and the store's due times wait on the clock.
+    const auto base = storage_->chemin();
+    std::vector<std::filesystem::path> fichiers{FichierCommandes{plate_->state_dir()}.chemin(), base};
+    for (const char* suffixe : {"-wal", "-journal"})
+        fichiers.push_back(base.parent_path() / (base.filename().string() + suffixe));
+    try {
+        return std::make_unique<Reveil>(fichiers, [this, poste = *poste_](CauseReveil cause) {
+            poste.poster([this, cause] { _reveiller(cause == CauseReveil::Heure ? 0 : DELAI_APRES_CHANGEMENT_MS); });
+        });
+    } catch (const ErreurPlateforme& e) {
+        journal().warn("pas de réveil du système ({}) : un tick par seconde", e.what());
+        return nullptr;
+    }
+}
+
+PuitsCommandes Application::_puits_commandes()
+{
+    // The tray's thread queues the word, then wakes the GUI thread for it.
+    return [ajouter = file_cmd_.puits(), poste = *poste_, this](std::string mot) {
+        ajouter(std::move(mot));
+        poste.poster([this] { _pomper_commandes(); });
+    };
 }
 
 void Application::_signaler_panne_tick(std::exception_ptr echec)
@@ -369,7 +444,6 @@ void Application::_pomper_commandes()
     } catch (...) {
         journal().error("commande\n{}", trace_echec(std::current_exception()));
     }
-    QTimer::singleShot(PERIODE_POMPE_MS, contexte_.get(), [this] { _pomper_commandes(); });
 }
 
 void Application::_masquer()
@@ -486,6 +560,9 @@ void Application::recharger()
     journal().info("configuration rechargée (ia={}, dictée={})", ia_->nom(),
                    dictee_ ? dictee_->moteur()->nom() : std::string{"aucune"});
     ia_locale_->demarrer_si_configure(*config_);
+    // New backends or a new interval: the next tick plans with them.
+    if (prochain_tick_)
+        _reveiller(0);
 }
 
 void Application::_installer_ia_locale(std::function<void(bool)> suite)
@@ -624,9 +701,13 @@ void Application::_compris(const std::string& id)
 {
     if (id.empty())
         return;
-    moteur_->terminer(id);
+    const auto fini = moteur_->terminer(id);
     journal().info("terminé {}", id);
-    _confirmer(t("alerte.fait"), 3500);
+    // A series goes on: the line says when it rings next.
+    _confirmer(fini.repete() && fini.status == "scheduled"
+                   ? t("alerte.fait_suivante", {{"quand", quand_lisible(fini.echeance())}})
+                   : t("alerte.fait"),
+               3500);
     _rafraichir();
     _synchroniser_reseau();
 }

@@ -5,10 +5,12 @@
 #include "core/record/Rappel.h"
 #include "core/visibility/EtatPinola.h"
 #include "platform/FileCommandes.h"
+#include "platform/Reveil.h"
 #include "platform/VerrouInstance.h"
 #include "ui/parametres/ContexteParametres.h"
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -39,6 +41,7 @@ class SessionDictee;
 class ServeurIALocale;
 class Storage;
 class Tray;
+class VeilleFenetres;
 class VeilleStockage;
 struct OptionsNote;
 struct TableCallbacks;
@@ -77,6 +80,13 @@ private:
     void _telecharger_voix(std::function<void(bool)> suite);
     void _rafraichir(std::optional<std::vector<Rappel>> visibles = std::nullopt);
     void _tick();
+    // The next tick: at the first moment something can change, or at once
+    // for what woke the program meanwhile.
+    void _planifier_tick(bool bientot);
+    Instant _prochain_reveil() const;
+    void _reveiller(int delai_ms);
+    std::unique_ptr<Reveil> _creer_reveil();
+    PuitsCommandes _puits_commandes();
     void _signaler_panne_tick(std::exception_ptr echec);
     void _pomper_commandes();
     void _reapparaitre();
@@ -121,6 +131,7 @@ private:
     EtatPinola etat_;
     std::unique_ptr<VerrouInstance> verrou_;
     int tick_n_ = 0;
+    std::chrono::steady_clock::time_point prochaine_synchro_{};
     int tick_erreurs_ = 0;
     FileCommandes file_cmd_;
 
@@ -131,6 +142,11 @@ private:
     std::unique_ptr<PosteGui> poste_;
     std::unique_ptr<Tray> tray_;
     std::unique_ptr<QTimer> reapparition_;
+    // Single-shot: the tick that runs soon; later ones wait on the wall
+    // clock in reveil_ (absent when the system refused one: a tick a second).
+    std::unique_ptr<QTimer> prochain_tick_;
+    std::unique_ptr<Reveil> reveil_;
+    std::unique_ptr<VeilleFenetres> veille_fenetres_;
     std::unique_ptr<Positions> positions_;
     std::unique_ptr<PinolaPrincipal> fenetre_;
     std::vector<std::unique_ptr<CanalNotification>> canaux_;

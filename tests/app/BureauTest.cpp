@@ -188,6 +188,84 @@ TEST_F(BureauTest, WithATrayHostTheQuitItemShutsDownInOrder)
     EXPECT_FALSE(fs::exists(etat() / "pinola.pid"));
 }
 
+// How often the note's GUI thread went to sleep and was woken over a span
+// with nothing to do: the kernel's count of its voluntary switches.
+long reveils_pendant(pid_t pid, std::chrono::milliseconds duree)
+{
+    const auto compte = [pid] {
+        const auto etat =
+            zeltra::test::lire_fichier("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/status");
+        const auto ligne = etat.find("voluntary_ctxt_switches:");
+        return ligne == std::string::npos ? -1L : std::stol(etat.substr(ligne + 24));
+    };
+    const long avant = compte();
+    std::this_thread::sleep_for(duree);
+    return compte() - avant;
+}
+
+TEST_F(BureauTest, TheIdleNoteSleepsUntilSomethingCanChange)
+{
+    // Due in an hour: the next thing that can happen, far away.
+    ASSERT_EQ(zm("note 'plus tard' --dans 1h").second, 0);
+    demarrer();
+    // Another program has the keyboard, as most of the day.
+    zeltra::test::Enfant autre({"xmessage", "-geometry", "200x80+900+600", "-title", "autre-programme", "autre"});
+    const auto id_autre = shell("timeout 10 xdotool search --sync --onlyvisible --name '^autre-programme$' | head -1");
+    ASSERT_FALSE(id_autre.first.empty()) << "xmessage did not show";
+    shell("timeout 10 xdotool windowactivate --sync " + id_autre.first);
+    // Past what the start itself brings (the first tick, the first paint's followers).
+    std::this_thread::sleep_for(3s);
+    // A look every second and the tray's pump five times a second woke it 24 times in 4 s.
+    EXPECT_LE(reveils_pendant(pid_, 4s), 2) << "the idle note still wakes to look";
+
+    // One due before the known next one, written by another process, rings
+    // at its time: the store's status is the note's doing.
+    ASSERT_EQ(zm("note 'appeler Jean' --dans 2s").second, 0);
+    EXPECT_TRUE(attendre_que([this] { return zm("liste").first.find(" active ") != std::string::npos; }, 20s))
+        << zm("liste").first << journal();
+    const auto ligne = zm("liste").first;
+    ASSERT_EQ(
+        zm("terminer " + ligne.substr(ligne.find("loc_"), ligne.find(' ', ligne.find("loc_")) - ligne.find("loc_")))
+            .second,
+        0);
+    // Nothing rings any more: back to sleep.
+    std::this_thread::sleep_for(2s);
+    EXPECT_LE(reveils_pendant(pid_, 4s), 2) << "the note no longer sleeps after a ring";
+    EXPECT_TRUE(note_visible());
+}
+
+TEST(NoteAuRepos, WhatOtherProcessesWriteIsSeenWithoutALookEverySecond)
+{
+    zeltra::test::NoteReelle note;
+    ASSERT_EQ(note.zm("note 'plus tard' --dans 1h").second, 0);
+    note.demarrer();
+    struct Cas {
+        const char* quoi;
+        std::string commande;
+        std::function<bool()> vu;
+    };
+    const std::vector<Cas> cas{
+        {"a note written by the command line shows", "note 'acheter du lait'",
+         [&] { return note.controle("corps", note.id_de("acheter du lait")).has_value(); }},
+        {"a reminder due before the known next one rings", "note 'appeler Jean' --dans 2s",
+         [&] { return note.controle("termine", note.id_de("appeler Jean")).has_value(); }},
+        {"done by the command line, it stops ringing", "terminer",
+         [&] { return !note.controle("termine").has_value(); }},
+        {"hidden through the command file", "masquer", [&] { return note.fenetres("Zeltra Memo").empty(); }},
+        {"shown through the command file", "afficher", [&] { return !note.fenetres("Zeltra Memo").empty(); }},
+    };
+    for (const auto& c : cas) {
+        if (c.commande == "terminer")
+            ASSERT_EQ(note.zm("terminer " + note.id_de("appeler Jean")).second, 0);
+        else if (c.commande.starts_with("note"))
+            ASSERT_EQ(note.zm(c.commande).second, 0) << c.quoi;
+        else
+            note.demander(c.commande);
+        EXPECT_TRUE(attendre_que(c.vu, 20s)) << c.quoi << "\n" << note.journal();
+    }
+    EXPECT_TRUE(note.en_vie()) << note.journal();
+}
+
 TEST_F(BureauTest, AStalePidFileOfAnotherProgramIsIgnored)
 {
     const pid_t autre = ::fork();

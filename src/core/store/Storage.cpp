@@ -462,6 +462,42 @@ EtatDuTick Storage::etat_du_tick(Instant maintenant) const
     return EtatDuTick{echeances_possibles(*connexion, maintenant), lire_tout(actifs)};
 }
 
+std::optional<Instant> Storage::prochaine_echeance(Instant maintenant) const
+{
+    std::optional<Instant> premiere;
+    const auto retenir = [&](const std::optional<Instant>& moment) {
+        if (moment && *moment > maintenant && (!premiere || *moment < *premiere))
+            premiere = moment;
+    };
+    const auto connexion = ouvrir();
+    constexpr const char* FORME_ISO =
+        "due_at GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T[0-9][0-9]:[0-9][0-9]:[0-9][0-9]Z'";
+    // Due texts of the stored form sort as their moments: the first after
+    // now is one step down each status's index.
+    for (const char* statut : {"scheduled", "snoozed"}) {
+        SQLite::Statement s(*connexion, std::string{"SELECT due_at FROM reminders INDEXED BY reminders_status_due "
+                                                    "WHERE status = :statut AND due_at > :maintenant AND "} +
+                                            FORME_ISO +
+                                            " AND source = 'local' AND kind != 'memo' ORDER BY due_at LIMIT 1");
+        s.bind(":statut", statut);
+        s.bind(":maintenant", iso(maintenant));
+        if (s.executeStep())
+            retenir(depuis_iso(s.getColumn(0).getString()));
+    }
+    // Other forms (an offset, a fraction) are read one by one: few if any.
+    SQLite::Statement autres(*connexion, std::string{"SELECT due_at FROM reminders INDEXED BY reminders_status "
+                                                     "WHERE status IN ('scheduled', 'snoozed') AND source = 'local' "
+                                                     "AND kind != 'memo' AND due_at IS NOT NULL AND NOT ("} +
+                                             FORME_ISO + ")");
+    while (autres.executeStep())
+        retenir(depuis_iso(autres.getColumn(0).getString()));
+    SQLite::Statement caches(*connexion,
+                             "SELECT hidden_until FROM reminders WHERE status = 'active' AND hidden_until IS NOT NULL");
+    while (caches.executeStep())
+        retenir(depuis_iso(caches.getColumn(0).getString()));
+    return premiere;
+}
+
 std::vector<Rappel> Storage::echeances_possibles(SQLite::Database& connexion, Instant maintenant)
 {
     // Few waiting rows (the usual case): read them all and let the caller

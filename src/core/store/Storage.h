@@ -71,6 +71,10 @@ public:
 
     // What the once-a-second tick needs, read through one connection.
     EtatDuTick etat_du_tick(Instant maintenant) const;
+    // The first moment after `maintenant` at which a tick may change what
+    // rings: a local reminder's due time, or the end of a ringing record's
+    // hiding. Nothing when no such moment is known.
+    std::optional<Instant> prochaine_echeance(Instant maintenant) const;
 
     void queue_action(const std::string& action_id, const std::string& reminder_id, const std::string& action,
                       std::optional<std::int64_t> expected_version, std::optional<std::int64_t> seconds = std::nullopt);
