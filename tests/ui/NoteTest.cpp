@@ -1,7 +1,11 @@
 // The note's widget logic, drawn offscreen: entry and keys, edit mode, the
 // two-click delete, the sections and their repaint, the strip, the status
 // line, snoozing and every callback once per gesture.
+#include "channels/CanalBureau.h"
+#include "core/engine/MoteurRappels.h"
 #include "core/record/HeureLocale.h"
+#include "core/store/Storage.h"
+#include "core/store/VeilleStockage.h"
 #include "i18n/Traduction.h"
 #include "ui/GardeInterface.h"
 #include "ui/note/BandeNote.h"
@@ -1070,4 +1074,50 @@ TEST_F(NoteTest, APressOnTheControlThatCameUnderAStillPointerIsIgnoredEvenWhenIt
     // A press of its own, later, counts.
     presser(suivant, 1000 + 4 * QGuiApplication::styleHints()->mouseDoubleClickInterval());
     EXPECT_EQ(note.appels, (Appels{"on_compris a", "on_compris b"}));
+}
+
+// With the channel on a store of 5,000 upcoming reminders, the note holds a
+// stretch: the elements of the list, built or waiting, stay bounded however
+// far the rows for the later ones take it, and a refresh with nothing
+// committed rebuilds nothing.
+TEST_F(NoteTest, AStoreOfThousandsIsHeldAStretchAtATime)
+{
+    Storage store{note.dossier / "pinola.sqlite3"};
+    std::vector<Rappel> lot;
+    for (int i = 0; i < 5000; ++i)
+        lot.push_back(rappel("loc_" + std::to_string(100000 + i), "reminder " + std::to_string(i), "scheduled",
+                             maintenant_utc() + std::chrono::hours{1} + std::chrono::minutes{i}));
+    store.upsert_tous(lot);
+    MoteurRappels moteur{store};
+    VeilleStockage veille{store};
+    EtatPinola etat;
+    CanalBureau canal{*note, etat, &moteur, &veille};
+    note->resize(330, 470);
+    note->show();
+    auto* defilement = note.element<ListeNote>("defilement");
+    auto* barre = defilement->verticalScrollBar();
+    // Rows, the section title and the two rows for the earlier and later ones.
+    constexpr std::size_t BORNE = PageListe::TAILLE + 3;
+
+    canal.notifier(moteur.tick());
+    attendre(0);
+    const QWidget* peinte = note.liste();
+    canal.notifier(moteur.tick());
+    EXPECT_EQ(note.liste(), peinte) << "nothing committed, nothing rebuilt";
+
+    for (int page = 0; page < 4; ++page) {
+        for (int tour = 0; tour < 40 && note.dans_liste("suivants").empty(); ++tour) {
+            barre->setValue(barre->maximum());
+            attendre(0);
+        }
+        EXPECT_LE(defilement->elements(), BORNE);
+        EXPECT_LE(note.dans_liste("a_venir").size(), PageListe::TAILLE);
+        const auto suivants = note.dans_liste<BoutonPlat>("suivants");
+        ASSERT_EQ(suivants.size(), 1U) << "stretch " << page;
+        cliquer(suivants.front());
+        attendre(0);
+    }
+    EXPECT_EQ(note.dans_liste("precedents").size(), 1U);
+    EXPECT_LE(defilement->elements(), BORNE);
+    note->hide();
 }
