@@ -1,11 +1,15 @@
 #include "core/parser/Analyseur.h"
 
+#include "core/errors/ValeurInvalide.h"
 #include "core/parser/DateNommee.h"
 #include "core/parser/Delai.h"
 #include "core/parser/Motifs.h"
+#include "core/parser/PartieDuJour.h"
 #include "core/parser/Possibles.h"
+#include "core/parser/Repetition.h"
 #include "core/parser/Repli.h"
 #include "core/record/HeureSysteme.h"
+#include "core/recurrence/RegleRecurrence.h"
 #include "core/texte/TexteUtf8.h"
 
 #include <algorithm>
@@ -173,8 +177,6 @@ std::optional<Horaire> chercher_horaire(const Motifs& m, std::string_view t, boo
     return std::nullopt;
 }
 
-constexpr int MATIN = 9, APRES_MIDI = 15, SOIR = 19;
-
 struct PartieDuJour {
     int heure;
     // "tonight", "ce matin": today, even once that hour has passed.
@@ -188,14 +190,7 @@ std::optional<PartieDuJour> lire_partie_du_jour(const Motifs& m, std::string& te
     const auto c = m.partie_du_jour.chercher(texte);
     if (!c)
         return std::nullopt;
-    const std::string mots = replier(c->texte(texte, 0));
-    int heure = SOIR;
-    for (const std::string_view matin : {"mat", "morning", "manana"})
-        if (mots.find(matin) != std::string::npos)
-            heure = MATIN;
-    for (const std::string_view apres_midi : {"midi", "afternoon", "tarde"})
-        if (mots.find(apres_midi) != std::string::npos)
-            heure = APRES_MIDI;
+    const int heure = heure_de_la_partie(c->texte(texte, 0));
     couper(texte, *c);
     utf8::rogner_espaces(texte);
     return PartieDuJour{heure, c->a(Motifs::partie_aujourd_hui)};
@@ -265,10 +260,30 @@ bool finit_par_la_lettre_a(const Motifs& m, std::string_view texte)
     return mot == "a" || mot == "A";
 }
 
+// The clock time of the text, cut from it; read on the twelve hours of the
+// part of the day when the sentence names one ("ce soir à 8h": 20:00).
+// Absent when there is none, or out of range. `a_devant_l_heure` tells
+// whether the cut left an "a" ending the text ("comer a mediodía").
+std::optional<chr::minutes> lire_heure(const Motifs& m, std::string& texte, std::optional<int> partie, bool anglaise,
+                                       bool& a_devant_l_heure)
+{
+    const auto horaire = chercher_horaire(m, texte, partie.has_value(), anglaise);
+    if (!horaire || horaire->heure > 23 || horaire->minute > 59)
+        return std::nullopt;
+    int h = horaire->heure;
+    // "ce soir à 8h", "tonight at 8": the evening's eight.
+    if (partie && *partie != MATIN && !horaire->suffixe && h >= 1 && h <= 11)
+        h += 12;
+    const std::string_view apres = std::string_view{texte}.substr(horaire->texte.fin());
+    a_devant_l_heure = !horaire->mene && apres.find_first_not_of(ponctuation) == std::string_view::npos &&
+                       finit_par_la_lettre_a(m, std::string_view{texte}.substr(0, horaire->texte.debut()));
+    couper(texte, horaire->texte);
+    utf8::rogner_espaces(texte);
+    return chr::hours{h} + chr::minutes{horaire->minute};
+}
+
 // A date, a part of the day, day words, then the clock time, read in the
 // local time of one fixed offset; what is understood is cut out of the text.
-// `a_devant_l_heure` tells whether the cut clock time left an "a" ending the
-// text ("comer a mediodía").
 std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, Instant now, chr::seconds decalage,
                                           const Possibles& possibles, bool& a_devant_l_heure)
 {
@@ -289,18 +304,9 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
     const auto jour_dit = date ? std::nullopt : lire_jour(m, texte, aujourd_hui, possibles);
 
     chr::minutes heure{};
-    const auto horaire = chercher_horaire(m, texte, partie.has_value(), possibles.anglaise);
-    if (horaire && horaire->heure <= 23 && horaire->minute <= 59) {
-        int h = horaire->heure;
-        // "ce soir à 8h", "tonight at 8": the evening's eight.
-        if (partie && partie->heure != MATIN && !horaire->suffixe && h >= 1 && h <= 11)
-            h += 12;
-        heure = chr::hours{h} + chr::minutes{horaire->minute};
-        const std::string_view apres = std::string_view{texte}.substr(horaire->texte.fin());
-        a_devant_l_heure = !horaire->mene && apres.find_first_not_of(ponctuation) == std::string_view::npos &&
-                           finit_par_la_lettre_a(m, std::string_view{texte}.substr(0, horaire->texte.debut()));
-        couper(texte, horaire->texte);
-        utf8::rogner_espaces(texte);
+    if (const auto horloge = lire_heure(m, texte, partie ? std::optional{partie->heure} : std::nullopt,
+                                        possibles.anglaise, a_devant_l_heure)) {
+        heure = *horloge;
     } else if (partie) {
         heure = chr::hours{partie->heure};
     } else if (date || jour_dit) {
@@ -361,6 +367,61 @@ void nettoyer(const Motifs& m, std::string& texte, std::string_view phrase, bool
         texte.assign(phrase);
 }
 
+// A sentence whose repetition is read whole: the body without it, its rule,
+// and the rule's first occurrence after now. The rule keeps the wall clock
+// of the system's time zone, so its days are read on that clock too.
+std::optional<Analyse> analyser_repetition(const Motifs& m, std::string_view entree, Instant now,
+                                           const Possibles& possibles)
+{
+    std::string texte{entree};
+    const auto repetition = lire_repetition(m, texte);
+    if (!repetition)
+        return std::nullopt;
+    const auto dite = lire_partie_du_jour(m, texte, possibles);
+    const auto partie = dite ? std::optional{dite->heure} : repetition->heure;
+    bool a_devant_l_heure = false;
+    const auto horloge = lire_heure(m, texte, partie, possibles.anglaise, a_devant_l_heure);
+    if (reste_temporel(m, texte))
+        return std::nullopt;
+    const chr::minutes heure = horloge ? *horloge : chr::hours{partie.value_or(MATIN)};
+
+    const Instant local = now + decalage_systeme(now);
+    std::optional<chr::sys_days> dernier_jour;
+    if (repetition->fin) {
+        dernier_jour = jour_de_la_date(*repetition->fin, chr::floor<chr::days>(local), 23h + 59min, local);
+        if (!dernier_jour)
+            return std::nullopt;
+    }
+    // Occurrences fall on whole minutes: the next minute is the first that
+    // can follow now.
+    const Instant debut = chr::floor<chr::minutes>(now) + 1min;
+    try {
+        // The series starts at the first day it names, every step from there
+        // ("every other monday" said on a Wednesday: the coming Monday), and
+        // counts from there.
+        auto premier_pas = *repetition;
+        premier_pas.intervalle = 1;
+        premier_pas.nombre.reset();
+        const std::string texte_du_pas = premier_pas.regle(heure, std::nullopt);
+        const std::string texte_de_la_regle = repetition->regle(heure, dernier_jour);
+        auto regle = RegleRecurrence::lire(texte_du_pas, debut);
+        const auto premiere = regle.premiere(debut);
+        if (!premiere)
+            return std::nullopt;
+        if (texte_de_la_regle != texte_du_pas) {
+            regle = RegleRecurrence::lire(texte_de_la_regle, *premiere);
+            if (regle.premiere(*premiere) != premiere)
+                return std::nullopt;
+        }
+        Analyse resultat{std::move(texte), premiere, regle.texte()};
+        nettoyer(m, resultat.body, entree, a_devant_l_heure);
+        return resultat;
+    } catch (const ValeurInvalide&) {
+        // A rule out of bounds (every 5000 days) or that never rings.
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 Analyse analyser(std::string_view phrase, Instant now, std::optional<std::chrono::seconds> decalage)
@@ -369,13 +430,17 @@ Analyse analyser(std::string_view phrase, Instant now, std::optional<std::chrono
     std::string copie;
     const std::string_view entree = utf8::sans_espaces_autour(en_utf8_valide(phrase, copie));
 
-    Analyse resultat{std::string{entree}, std::nullopt};
+    Analyse resultat{std::string{entree}, std::nullopt, std::nullopt};
     std::string& texte = resultat.body;
     const auto possibles = Possibles::de(texte);
-    // "every monday": no one moment, so no due time at all.
-    if (possibles.repetition && m.repetition.trouve(texte)) {
-        nettoyer(m, texte, entree);
-        return resultat;
+    if (possibles.repetition || possibles.semaine) {
+        if (auto lue = analyser_repetition(m, entree, now, possibles))
+            return std::move(*lue);
+        // A repetition not read whole: no one moment, so no due time at all.
+        if (possibles.repetition && m.repetition.trouve(texte)) {
+            nettoyer(m, texte, entree);
+            return resultat;
+        }
     }
     bool par_delai = false;
     bool a_devant_l_heure = false;

@@ -117,6 +117,78 @@ constexpr const char* repetition =
               "|ann[ée]es?|ans?|years?|a[ñn]os?|matins?|mornings?|soirs?|evenings?|nights?|noches?|tardes?|mañanas?"
               "|heures?|hours?|horas?|minutes?|minutos?|week-?ends?|fin" ESP "++de" ESP "++semana)" FIN_MOT;
 
+// The forms of a repetition that the parser reads into a rule; `repetition`
+// above only tells that there is one.
+#define CHAQUE "(?:tous" ESP "++les|toutes" ESP "++les|chaque|every|each|todos" ESP "++los|todas" ESP "++las|cada)"
+#define JOUR_PLURIEL "(?:" NOMS_JOURS ")(?:e?s)?" FIN_MOT
+// "lundis et jeudis", "monday, wednesday and friday", "lunes y los jueves".
+#define LISTE_JOURS                                                                                                    \
+    JOUR_PLURIEL "(?:(?:" ESP "*+," ESP "*+(?:(?:et|and|y)" ESP "++)?|" ESP "++(?:et|and|y|&)" ESP                     \
+                 "++)(?:(?:les|the|los|" CHAQUE ")" ESP "++)?" JOUR_PLURIEL ")*+"
+#define RANG                                                                                                               \
+    "(premi(?:er|ère|ere)|1(?:er|re|ère|ere|st|º|°)|deuxi[èe]me|2(?:e|ème|eme|nd|º|°)|seconde?|troisi[èe]me"      \
+    "|3(?:e|ème|eme|rd|º|°)|quatri[èe]me|4(?:e|ème|eme|th|º|°)|derni(?:er|ère|ere)|first|second|third|fourth|last" \
+    "|primer|primero|segundo|tercer|tercero|cuarto|[úu]ltimo)"
+#define DE_CHAQUE_MOIS "(?:de|of)" ESP "++(?:" CHAQUE "|tous" ESP "++les)" ESP "++(?:mois|month|mes)" FIN_MOT
+#define DU_MOIS "(?:du|of" ESP "++the|del|de)" ESP "++(?:mois|month|mes)" FIN_MOT
+#define QUANTIEME "([0-9]{1,2}|premier|first|primero|" MOT_NOMBRE ")(?:er|st|nd|rd|th|º|°|e)?"
+#define UNITE_REPETEE                                                                                                  \
+    "(?:jours?|days?|d[ií]as?|semaines?|weeks?|semanas?|mois|months?|mes(?:es)?|ans|ann[ée]es?|years?|a[ñn]os?"     \
+    "|matins?|matin[ée]es?|mornings?|ma[ñn]anas?|apr[èe]s[- ]midis?|afternoons?|tardes?|soirs?|soir[ée]es?"        \
+    "|evenings?|nights?|nuits?|noches?)"
+
+// "le premier lundi de chaque mois", "every last friday of the month".
+constexpr const char* repetition_rang = DEBUT_MOT
+    "(?|(?:(?:le|la|the|el|on(?:" ESP "++the)?)" ESP "++)?" RANG ESP "++(" JOUR_PLURIEL ")" ESP "++" DE_CHAQUE_MOIS
+    "|" CHAQUE ESP "++" RANG "s?" ESP "++(" JOUR_PLURIEL ")" ESP "++(?:" DU_MOIS "|" DE_CHAQUE_MOIS "))";
+
+// "le 15 de chaque mois", "tous les 15 du mois", "every month on the 15th",
+// "el último día de cada mes".
+constexpr const char* repetition_quantieme = DEBUT_MOT
+    "(?|(?:(?:le|the|el|on(?:" ESP "++the)?)" ESP "++)?(?:(?:d[ií]a|jour)" ESP "++)?" QUANTIEME ESP "++" DE_CHAQUE_MOIS
+    "|" CHAQUE ESP "++(?:d[ií]as?" ESP "++)?" QUANTIEME ESP "++(?:" DU_MOIS "|" DE_CHAQUE_MOIS ")"
+    "|" CHAQUE ESP "++(?:mois|month|mes),?" ESP "++(?:le|on" ESP "++the|the|el|on)" ESP "++(?:d[ií]a" ESP
+    "++)?" QUANTIEME FIN_MOT "|(?:(?:le|the|el)" ESP "++)?(derni(?:er|ère|ere)|last|[úu]ltimo)" ESP
+    "++(?:jour|day|d[ií]a)" ESP "++" DE_CHAQUE_MOIS "|" CHAQUE ESP "++(derni(?:er|ère|ere)|last|[úu]ltimo)s?" ESP
+    "++(?:jours?|days?|d[ií]as?)" ESP "++" DU_MOIS ")";
+
+// "tous les lundis et jeudis", "every other monday", "un lundi sur deux".
+constexpr const char* repetition_jours =
+    DEBUT_MOT "(?:" CHAQUE ESP "++(?:(" NOMBRE "|other|autre)" ESP "++)?(" LISTE_JOURS ")|une?" ESP "++(" JOUR_PLURIEL
+              ")" ESP "++sur" ESP "++(" NOMBRE ")" FIN_MOT ")";
+
+// Monday to Friday: "en semaine", "every weekday", "los días laborables".
+constexpr const char* repetition_ouvree =
+    DEBUT_MOT "(?:(?:" CHAQUE "|les|los|on|en)" ESP "++(?:weekdays?|jours?" ESP "++ouvr(?:ables?|[ée]s?)|d[ií]as?" ESP
+              "++(?:laborables?|h[áa]biles?))|en" ESP "++semaine|entre" ESP "++semana)" FIN_MOT;
+
+// "tous les 3 jours", "every other week", "une semaine sur deux", "de
+// chaque année", "todas las mañanas".
+constexpr const char* repetition_unite =
+    DEBUT_MOT "(?:(?:de|of)" ESP "++)?(?:" CHAQUE ESP "++(?:(" NOMBRE "|other|autre)" ESP "++)?(" UNITE_REPETEE
+              ")(?!-)|une?" ESP "++(" UNITE_REPETEE ")" ESP "++sur" ESP "++(" NOMBRE "))" FIN_MOT;
+
+// Followed by a date: the last day of the series.
+constexpr const char* repetition_fin = DEBUT_MOT "(?:jusqu" APOSTROPHE "?(?:au|à|a)|until|till|through|hasta)" ESP "*+";
+
+constexpr const char* repetition_nombre = DEBUT_MOT "(" NOMBRE ")" ESP "*+(?:fois|times|veces)" FIN_MOT;
+
+constexpr const char* nom_de_jour = DEBUT_MOT JOUR_PLURIEL;
+
+// What a sentence must not keep once its repetition is read: words of time
+// or of another repetition, an end or an exception left unread, a clock time
+// or a day of the month not understood.
+constexpr const char* reste_de_repetition = DEBUT_MOT
+    "(?:" JOUR_PLURIEL "|(?:jours?|days?|d[ií]as?|semaines?|weeks?|semanas?|mois|months?|meses|ans"
+    "|ann[ée]es?|years?|a[ñn]os?|heures?|hours?|horas?|minutes?|minutos?|demain|tomorrow|ma[ñn]ana"
+    "|aujourd|today|hoy|prochaine?|next|pr[óo]xim[oa]|derni(?:er|ère|ere)|last|[úu]ltim[oa]|sauf"
+    "|except[ée]?|excepto|hormis|salvo|menos|jusqu|until|till|hasta|fois|times|veces|other|autre|otro"
+    "|tous|toutes|chaque|every|each|todos|todas|cada|midi|noon|mediod[ií]a|minuit|midnight|medianoche"
+    "|matin[ée]?e?|morning|soir[ée]?e?|evening|nights?|nuits?|noches?|tardes?|apr[èe]s[- ]midi|afternoon"
+    "|week-?ends?|weekdays?|laborables?|ouvr(?:ables?|[ée]s?)|fin" ESP "++de" ESP "++semana)" FIN_MOT "|[0-9]{1,2}" ESP
+    "*+(?:h|am|pm|:[0-9])|(?:à|a|at|vers|around|a" ESP "++las?)" ESP "++[0-9]{1,2}" FIN_MOT "|(?:le|the|el|on)" ESP
+    "++[0-9]{1,2}(?:er|st|nd|rd|th|º|°|e)?" FIN_MOT "|[0-9]{1,2}(?:st|nd|rd|th)" FIN_MOT ")";
+
 constexpr const char* midi = DEBUT_MOT "(?:midi|noon|mediodía|mediodia)" FIN_MOT;
 
 constexpr const char* minuit = DEBUT_MOT "(?:minuit|midnight|medianoche)" FIN_MOT;
@@ -158,6 +230,14 @@ constexpr const char* jour_semaine = DEBUT_MOT "(?:" NOMS_JOURS ")" FIN_MOT;
 #undef APOSTROPHE
 #undef MOIS
 #undef JOUR_AVANT_DATE
+#undef CHAQUE
+#undef JOUR_PLURIEL
+#undef LISTE_JOURS
+#undef RANG
+#undef DE_CHAQUE_MOIS
+#undef DU_MOIS
+#undef QUANTIEME
+#undef UNITE_REPETEE
 
 } // namespace sources
 
@@ -166,9 +246,14 @@ Motifs::Motifs()
       jour_nomme(sources::jour_nomme), heure(sources::heure), heure_anglaise(sources::heure_anglaise),
       complement_heure(sources::complement_heure), heure_nue(sources::heure_nue), date(sources::date),
       partie_du_jour(sources::partie_du_jour), semaine_prochaine(sources::semaine_prochaine),
-      repetition(sources::repetition), midi(sources::midi), minuit(sources::minuit), ouvertures(sources::ouvertures),
-      preposition_finale(sources::preposition_finale), preposition_initiale(sources::preposition_initiale),
-      indice_temporel(sources::indice_temporel), jour_semaine(sources::jour_semaine)
+      repetition(sources::repetition), repetition_rang(sources::repetition_rang),
+      repetition_quantieme(sources::repetition_quantieme), repetition_jours(sources::repetition_jours),
+      repetition_ouvree(sources::repetition_ouvree), repetition_unite(sources::repetition_unite),
+      repetition_fin(sources::repetition_fin), repetition_nombre(sources::repetition_nombre),
+      nom_de_jour(sources::nom_de_jour), reste_de_repetition(sources::reste_de_repetition), midi(sources::midi),
+      minuit(sources::minuit), ouvertures(sources::ouvertures), preposition_finale(sources::preposition_finale),
+      preposition_initiale(sources::preposition_initiale), indice_temporel(sources::indice_temporel),
+      jour_semaine(sources::jour_semaine)
 {
 }
 

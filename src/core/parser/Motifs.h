@@ -30,6 +30,16 @@ struct Motifs {
                                  nue_suffixe = 5;
     // Group of `preposition_finale`: the word alone.
     static constexpr std::size_t preposition = 1;
+    // Groups of `repetition_jours` and `repetition_unite`: the interval said
+    // before the days or the unit; the days or the unit; the same in "un
+    // lundi sur deux", and the number after "sur".
+    static constexpr std::size_t repetition_intervalle = 1, repetition_quoi = 2, repetition_quoi_sur = 3,
+                                 repetition_sur = 4;
+    // Groups of `repetition_rang`: the rank, the weekday; of
+    // `repetition_quantieme`: the day of the month (or "dernier").
+    static constexpr std::size_t rang = 1, rang_jour = 2, quantieme = 1;
+    // Group of `repetition_nombre`: how many times.
+    static constexpr std::size_t nombre_de_fois = 1;
 
     Motif duree;
     Motif apres_demain;
@@ -43,6 +53,15 @@ struct Motifs {
     Motif partie_du_jour;
     Motif semaine_prochaine;
     Motif repetition;
+    Motif repetition_rang;
+    Motif repetition_quantieme;
+    Motif repetition_jours;
+    Motif repetition_ouvree;
+    Motif repetition_unite;
+    Motif repetition_fin;
+    Motif repetition_nombre;
+    Motif nom_de_jour;
+    Motif reste_de_repetition;
     Motif midi;
     Motif minuit;
     Motif ouvertures;

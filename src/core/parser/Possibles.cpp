@@ -82,6 +82,9 @@ void noter(const Debut& d, Possibles& p)
         break;
     case 'h':
         p.anglaise = p.anglaise || d.est("half");
+        p.repetition = p.repetition || d.est("habi") ||
+                       d.est("h\xc3\xa1"
+                             "b");
         break;
     case 'i':
         p.delai = p.delai || d.est("in", 2);
@@ -90,6 +93,9 @@ void noter(const Debut& d, Possibles& p)
         p.mois = p.mois || d.est("janv") || d.est("janu") || d.est("juin") || d.est("june") || d.est("juni") ||
                  d.est("juil") || d.est("july") || d.est("juli") || d.est("jan", 3) || d.est("jun", 3) ||
                  d.est("jul", 3);
+        break;
+    case 'l':
+        p.repetition = p.repetition || d.est("labo");
         break;
     case 'm':
         p.mois = p.mois || d.est("mars") || d.est("marc") || d.est("marz") || d.est("mayo") || d.est("mar", 3) ||
@@ -102,6 +108,7 @@ void noter(const Debut& d, Possibles& p)
         break;
     case 'o':
         p.mois = p.mois || d.est("octo") || d.est("oct", 3);
+        p.repetition = p.repetition || d.est("ouvr");
         break;
     case 'p':
         p.premier = p.premier || d.est("prem") || d.est("prim");
@@ -113,6 +120,7 @@ void noter(const Debut& d, Possibles& p)
         p.mois = p.mois || d.est("sept") || d.est("seti") || d.est("sep", 3);
         p.partie = p.partie || d.est("soir");
         p.semaine = p.semaine || d.est("sema");
+        p.repetition = p.repetition || d.est("sur", 3);
         break;
     case 't':
         p.partie = p.partie || d.est("toni") || d.est("tard");

@@ -352,7 +352,7 @@ TEST(Analyseur, AnyInputGivesAResult)
     const std::string controles{"x\0y\x01\x1b[31m demain", sizeof("x\0y\x01\x1b[31m demain") - 1};
     EXPECT_EQ(analyser(controles, mercredi_14h, plus_une).body, std::string("x\0y\x01\x1b[31m", 9));
 
-    EXPECT_EQ(analyser("", mercredi_14h, plus_une), (Analyse{"", std::nullopt}));
+    EXPECT_EQ(analyser("", mercredi_14h, plus_une), (Analyse{"", std::nullopt, std::nullopt}));
 
     // Long texts, including those that make naive patterns backtrack.
     const std::vector<std::string> longs = {

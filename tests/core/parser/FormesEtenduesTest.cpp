@@ -212,23 +212,23 @@ TEST(FormesEtendues, NextWeekIsItsMonday)
         mercredi_14h, plus_une);
 }
 
-TEST(FormesEtendues, RepetitionsGetNoDueTime)
+TEST(FormesEtendues, RepetitionsNotReadWholeGetNoDueTime)
 {
     verifier(
         {
-            {"tous les lundis à 9h réunion", "tous les lundis à 9h réunion", std::nullopt},
-            {"every monday gym", "every monday gym", std::nullopt},
-            {"todos los lunes gimnasio", "todos los lunes gimnasio", std::nullopt},
-            {"chaque jour à 8h médicament", "chaque jour à 8h médicament", std::nullopt},
-            {"every day at 7am run", "every day at 7am run", std::nullopt},
-            {"tous les deux jours arroser", "tous les deux jours arroser", std::nullopt},
-            {"Rappelle-moi tous les matins de boire", "tous les matins de boire", std::nullopt},
-            {"remind me every 2 weeks to pay", "every 2 weeks to pay", std::nullopt},
-            {"cada semana llamar", "cada semana llamar", std::nullopt},
+            {"tous les lundis à 9h et tous les jeudis réunion", "tous les lundis à 9h et tous les jeudis réunion",
+             std::nullopt},
+            {"every monday next week gym", "every monday next week gym", std::nullopt},
+            {"todos los lunes menos festivos gimnasio", "todos los lunes menos festivos gimnasio", std::nullopt},
+            {"chaque jour sauf le dimanche à 8h médicament", "chaque jour sauf le dimanche à 8h médicament",
+             std::nullopt},
+            {"every hour drink water", "every hour drink water", std::nullopt},
+            {"Rappelle-moi tous les week-ends de courir", "tous les week-ends de courir", std::nullopt},
+            {"cada fin de semana llamar", "cada fin de semana llamar", std::nullopt},
         },
         mercredi_14h, plus_une);
     // The completeness test hands such a sentence on.
-    EXPECT_TRUE(contient_indice_temporel(analyser("tous les lundis réunion", mercredi_14h, plus_une).body));
+    EXPECT_TRUE(contient_indice_temporel(analyser("tous les lundis réunion sauf le 20", mercredi_14h, plus_une).body));
 }
 
 TEST(FormesEtendues, NearMidnightOnTheLastDayOfTheYearBehindUtc)
