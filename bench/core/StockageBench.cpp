@@ -34,14 +34,15 @@ const Instant MAINTENANT = *depuis_iso("2026-06-01T12:00:00Z");
 class Jeu
 {
 public:
-    Jeu(int finis, int a_venir, int notes)
+    // Every other upcoming row repeats daily when `repetes` is set.
+    Jeu(int finis, int a_venir, int notes, bool repetes = false)
         : dossier_(fs::temp_directory_path() / ("zm-bench-" + std::to_string(::getpid()) + "-" + std::to_string(finis) +
                                                 "-" + std::to_string(a_venir) + "-" + std::to_string(notes)))
     {
         fs::remove_all(dossier_);
         store = std::make_unique<Storage>(dossier_ / "pinola.sqlite3", [] { return MAINTENANT; });
         remplir(finis, "done", -1);
-        remplir(a_venir, "scheduled", +1);
+        remplir(a_venir, "scheduled", +1, repetes);
         remplir(notes, "scheduled", 0);
         moteur = std::make_unique<MoteurRappels>(*store, [] { return MAINTENANT; });
     }
@@ -51,13 +52,13 @@ public:
     std::unique_ptr<MoteurRappels> moteur;
 
 private:
-    void remplir(int nombre, const char* statut, int sens)
+    void remplir(int nombre, const char* statut, int sens, bool repetes = false)
     {
         // Bulk rows go through one connection and one transaction: filling is not what is measured.
         SQLite::Database base(store->chemin(), SQLite::OPEN_READWRITE);
         SQLite::Transaction transaction(base);
         SQLite::Statement insertion(base, "INSERT INTO reminders (id, body, status, due_at, created_at, updated_at, "
-                                          "kind) VALUES (?, ?, ?, ?, ?, ?, ?)");
+                                          "kind, recurrence) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < nombre; ++i) {
             insertion.bind(1, nouvel_identifiant_local());
             insertion.bind(2, std::string{"rappel "} + statut + " " + std::to_string(i) +
@@ -71,6 +72,11 @@ private:
             insertion.bind(7, sens != 0 ? "reminder" : "memo");
             insertion.bind(5, iso(MAINTENANT - 24h + std::chrono::minutes{i}));
             insertion.bind(6, iso(MAINTENANT - 24h + std::chrono::minutes{i}));
+            if (repetes && i % 2 == 0)
+                insertion.bind(8, "FREQ=DAILY;BYHOUR=" + std::to_string((12 + (i + 1) / 60) % 24) +
+                                      ";BYMINUTE=" + std::to_string((i + 1) % 60));
+            else
+                insertion.bind(8);
             insertion.exec();
             insertion.reset();
         }
@@ -98,6 +104,14 @@ void BM_tick_10000_a_venir(benchmark::State& etat)
         benchmark::DoNotOptimize(jeu.moteur->tick());
 }
 BENCHMARK(BM_tick_10000_a_venir)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_tick_10000_a_venir_dont_5000_repetes(benchmark::State& etat)
+{
+    Jeu jeu{0, 10000, 0, true};
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(jeu.moteur->tick());
+}
+BENCHMARK(BM_tick_10000_a_venir_dont_5000_repetes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_lister_10000(benchmark::State& etat)
 {
