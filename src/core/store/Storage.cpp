@@ -368,10 +368,13 @@ std::vector<Rappel> Storage::lister(const std::vector<std::string>& statuts, con
 namespace
 {
 
-// The WHERE clause of lister for these statuses and kind, bound by lier_filtre.
+// The rows of lister for these statuses and kind, bound by lier_filtre. With
+// statuses, through their index: years of done rows are never read for the
+// few waiting ones (the planner would scan the whole table).
 std::string filtre(const std::vector<std::string>& statuts, const std::string& kind)
 {
-    std::string sql = " WHERE 1";
+    std::string sql =
+        statuts.empty() ? " FROM reminders WHERE 1" : " FROM reminders INDEXED BY reminders_status_due WHERE 1";
     if (!statuts.empty()) {
         sql += " AND status IN (?";
         for (std::size_t i = 1; i < statuts.size(); ++i)
@@ -398,8 +401,7 @@ int lier_filtre(SQLite::Statement& s, const std::vector<std::string>& statuts, c
 std::vector<Rappel> Storage::lister_page(const std::vector<std::string>& statuts, const std::string& kind,
                                          std::size_t debut, std::size_t nombre) const
 {
-    const std::string sql =
-        std::string{"SELECT "} + COLONNES + " FROM reminders" + filtre(statuts, kind) + ORDRE + " LIMIT ? OFFSET ?";
+    const std::string sql = std::string{"SELECT "} + COLONNES + filtre(statuts, kind) + ORDRE + " LIMIT ? OFFSET ?";
     return requete_rappels(sql, [&](SQLite::Statement& s) {
         const int i = lier_filtre(s, statuts, kind);
         s.bind(i, static_cast<std::int64_t>(nombre));
@@ -410,7 +412,7 @@ std::vector<Rappel> Storage::lister_page(const std::vector<std::string>& statuts
 std::size_t Storage::compter(const std::vector<std::string>& statuts, const std::string& kind,
                              const Rappel* avant) const
 {
-    std::string sql = "SELECT count(*) FROM reminders" + filtre(statuts, kind);
+    std::string sql = "SELECT count(*)" + filtre(statuts, kind);
     if (avant != nullptr)
         sql += " AND (COALESCE(due_at, created_at), created_at, id) < (?, ?, ?)";
     const auto connexion = ouvrir();

@@ -327,6 +327,54 @@ TEST_F(StorageTest, ListerFiltersAndOrdersByDueThenCreation)
     EXPECT_EQ(store.lister().size(), 4u);
 }
 
+// The note's stretches: a page is the slice of lister at that rank, a count
+// its length, and with a record its rank; ties of due time go by creation,
+// then identifier, as lister orders them. Insertions are told apart from
+// updates.
+TEST_F(StorageTest, PagesCountsAndRanksFollowListerAndInsertionsAreCounted)
+{
+    Storage store{chemin};
+    std::optional<std::int64_t> marque;
+    EXPECT_TRUE(store.ajoutes_depuis(marque, 2).empty());
+    ASSERT_TRUE(marque.has_value()) << "an empty mark is only set";
+    std::vector<Rappel> lot;
+    for (int i = 0; i < 75; ++i) {
+        const char* statut = i < 30 ? "scheduled" : i < 35 ? "snoozed" : "done";
+        // Four reminders share each due time.
+        auto r = rappel("r" + std::to_string(i), iso(horloge() + std::chrono::minutes{(i * 7 % 60) / 4}), statut);
+        r.created_at = iso(horloge() - std::chrono::minutes{i % 3});
+        lot.push_back(std::move(r));
+    }
+    store.upsert_tous(lot);
+    const std::vector<std::string> attente{"scheduled", "snoozed"};
+    const auto tout = store.lister(attente, {}, "reminder");
+    ASSERT_EQ(tout.size(), 35U);
+    EXPECT_EQ(store.compter(attente, "reminder"), 35U);
+    EXPECT_EQ(store.compter({"done"}, "reminder"), 40U);
+    EXPECT_EQ(store.compter(attente, "memo"), 0U);
+    for (const auto& [debut, nombre] :
+         std::vector<std::pair<std::size_t, std::size_t>>{{0, 10}, {13, 10}, {30, 10}, {40, 5}}) {
+        std::vector<Rappel> tranche(tout.begin() + static_cast<std::ptrdiff_t>(std::min(debut, tout.size())),
+                                    tout.begin() + static_cast<std::ptrdiff_t>(std::min(debut + nombre, tout.size())));
+        EXPECT_EQ(corps(store.lister_page(attente, "reminder", debut, nombre)), corps(tranche)) << debut;
+    }
+    for (std::size_t i = 0; i < tout.size(); ++i)
+        EXPECT_EQ(store.compter(attente, "reminder", &tout[i]), i) << tout[i].body;
+
+    const auto avant = store.ajoutes_depuis(marque, 100);
+    EXPECT_EQ(avant.size(), 75U);
+    auto modifie = tout.front();
+    modifie.body = "modifié";
+    store.upsert(modifie);
+    EXPECT_TRUE(store.ajoutes_depuis(marque, 2).empty()) << "an update is not an insertion";
+    auto premier = rappel("premier", iso(horloge() + 2h));
+    auto second = rappel("second", iso(horloge() + 1h));
+    store.upsert(premier);
+    store.upsert(second);
+    EXPECT_EQ(corps(store.ajoutes_depuis(marque, 1)), (std::vector<std::string>{"premier"}));
+    EXPECT_TRUE(store.ajoutes_depuis(marque, 2).empty()) << "the mark passed both";
+}
+
 TEST_F(StorageTest, PendingActionsQueueOnceInOrder)
 {
     Storage store{chemin, horloge.horloge()};
