@@ -4,6 +4,7 @@
 #include "ai/IAInjoignable.h"
 #include "ai/RefusHttp.h"
 #include "core/parser/Analyseur.h"
+#include "core/texte/TexteUtf8.h"
 #include "i18n/Traduction.h"
 #include "log/Journal.h"
 
@@ -58,7 +59,10 @@ std::string panne(const IAInjoignable& e)
 
 Comprehension comprendre(std::string_view texte, const FournisseurIA& ia, Instant maintenant)
 {
-    const auto locale = analyser(texte, maintenant);
+    auto locale = analyser(texte, maintenant);
+    // Until a repetition read in the sentence is stored: a note, as before.
+    if (locale.recurrence)
+        locale = Analyse{std::string{utf8::sans_espaces_autour(texte)}, std::nullopt, std::nullopt};
     if (!contient_indice_temporel(texte))
         return {locale.body, std::nullopt, "normal", false, {}};
     if (locale.due_at && !contient_indice_temporel(locale.body))

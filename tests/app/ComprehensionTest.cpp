@@ -85,6 +85,16 @@ TEST_F(ComprehensionTest, CompleteReadingsNeverAskTheAi)
     EXPECT_EQ(ia.questions, 0);
 }
 
+TEST_F(ComprehensionTest, ARepetitionIsAskedOfTheAiOrStaysTheWholeSentence)
+{
+    const char* phrase = "tous les lundis à 9h réunion";
+    ia.reponse = PropositionRappel{"réunion", "", "2025-01-20T09:00:00+01:00", "normal"};
+    EXPECT_TRUE(comprendre(phrase, ia, MAINTENANT).par_ia);
+    EXPECT_EQ(ia.questions, 1);
+    ia.disponible_ = false;
+    EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), (Comprehension{phrase, std::nullopt, "normal", false, {}}));
+}
+
 TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
 {
     const char* phrase = "appeler Jean en fin de mois";
