@@ -1,13 +1,15 @@
 // Feeds arbitrary bytes to the sentence parser and to the ISO time reader.
 // Besides crashes and sanitizer reports, it stops on a broken promise: a body
 // that is not valid UTF-8, a body that is empty for a sentence that is not
-// blank, a due time in the past (unless a year is written), an ISO time that
-// does not read back, or a form the parser skipped while its pattern was there.
+// blank, a due time in the past (unless a year is written), a rule whose first
+// occurrence is not its due time, an ISO time that does not read back, or a
+// form the parser skipped while its pattern was there.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include "core/parser/Analyseur.h"
 #include "core/parser/Motifs.h"
 #include "core/parser/Possibles.h"
 #include "core/record/Temps.h"
+#include "core/recurrence/RegleRecurrence.h"
 #include "core/texte/TexteUtf8.h"
 
 #include <pcre2.h>
@@ -92,6 +94,11 @@ void verifier_possibles(std::string_view entree)
         echec("semaine prochaine vue", entree);
     if (m.heure_anglaise.trouve(t) && !p.anglaise)
         echec("heure à l'anglaise vue", entree);
+    const bool repetition_possible = p.repetition || p.semaine;
+    for (const Motif* motif :
+         {&m.repetition_rang, &m.repetition_quantieme, &m.repetition_jours, &m.repetition_ouvree, &m.repetition_unite})
+        if (motif->trouve(t) && !repetition_possible)
+            echec("forme de répétition vue", entree);
 }
 
 } // namespace
@@ -113,6 +120,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         echec("corps vide seulement pour une phrase blanche", entree);
     if (a.due_at && *a.due_at < now && !annee_ecrite(entree))
         echec("échéance jamais dans le passé", entree);
+    // A rule read gives its first occurrence, after now, as the repetition
+    // rules find it from there.
+    if (a.recurrence && (!a.due_at || *a.due_at <= now ||
+                         RegleRecurrence::lire(*a.recurrence, *a.due_at).premiere(*a.due_at) != a.due_at))
+        echec("règle et première occurrence d'accord", entree);
     verifier_possibles(entree);
 
     const bool indice = contient_indice_temporel(entree);
