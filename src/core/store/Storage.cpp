@@ -401,9 +401,37 @@ int lier_filtre(SQLite::Statement& s, const std::vector<std::string>& statuts, c
 std::vector<Rappel> Storage::lister_page(const std::vector<std::string>& statuts, const std::string& kind,
                                          std::size_t debut, std::size_t nombre) const
 {
-    const std::string sql = std::string{"SELECT "} + COLONNES + filtre(statuts, kind) + ORDRE + " LIMIT ? OFFSET ?";
+    if (statuts.empty()) {
+        const std::string sql = std::string{"SELECT "} + COLONNES + filtre(statuts, kind) + ORDRE + " LIMIT ? OFFSET ?";
+        return requete_rappels(sql, [&](SQLite::Statement& s) {
+            const int i = lier_filtre(s, statuts, kind);
+            s.bind(i, static_cast<std::int64_t>(nombre));
+            s.bind(i + 1, static_cast<std::int64_t>(debut));
+        });
+    }
+    // lister's order without sorting every row: one arm per status walks the
+    // index in due order, one more holds the rows without a due time (ordered
+    // by creation), and the arms are merged. Only the rows before the page
+    // are stepped over.
+    const std::string genre = kind.empty() ? "" : " AND kind = ?";
+    std::string sql;
+    for (std::size_t a = 0; a < statuts.size(); ++a)
+        sql += std::string{"SELECT "} + COLONNES +
+               ", due_at AS cle FROM reminders INDEXED BY reminders_status_due WHERE status = ?" + genre +
+               " AND due_at IS NOT NULL UNION ALL ";
+    sql += std::string{"SELECT "} + COLONNES + ", created_at AS cle" + filtre(statuts, kind) +
+           " AND due_at IS NULL ORDER BY cle, created_at, id LIMIT ? OFFSET ?";
     return requete_rappels(sql, [&](SQLite::Statement& s) {
-        const int i = lier_filtre(s, statuts, kind);
+        int i = 1;
+        for (const auto& statut : statuts) {
+            s.bind(i++, statut);
+            if (!kind.empty())
+                s.bind(i++, kind);
+        }
+        for (const auto& statut : statuts)
+            s.bind(i++, statut);
+        if (!kind.empty())
+            s.bind(i++, kind);
         s.bind(i, static_cast<std::int64_t>(nombre));
         s.bind(i + 1, static_cast<std::int64_t>(debut));
     });

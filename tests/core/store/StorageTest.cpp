@@ -345,15 +345,20 @@ TEST_F(StorageTest, PagesCountsAndRanksFollowListerAndInsertionsAreCounted)
         r.created_at = iso(horloge() - std::chrono::minutes{i % 3});
         lot.push_back(std::move(r));
     }
+    // A waiting reminder of an odd form, without a due time: lister places it by its creation.
+    auto sans_heure = rappel("sans heure", std::nullopt);
+    sans_heure.kind = "reminder";
+    sans_heure.created_at = iso(horloge() + 5min);
+    lot.push_back(sans_heure);
     store.upsert_tous(lot);
     const std::vector<std::string> attente{"scheduled", "snoozed"};
     const auto tout = store.lister(attente, {}, "reminder");
-    ASSERT_EQ(tout.size(), 35U);
-    EXPECT_EQ(store.compter(attente, "reminder"), 35U);
+    ASSERT_EQ(tout.size(), 36U);
+    EXPECT_EQ(store.compter(attente, "reminder"), 36U);
     EXPECT_EQ(store.compter({"done"}, "reminder"), 40U);
     EXPECT_EQ(store.compter(attente, "memo"), 0U);
     for (const auto& [debut, nombre] :
-         std::vector<std::pair<std::size_t, std::size_t>>{{0, 10}, {13, 10}, {30, 10}, {40, 5}}) {
+         std::vector<std::pair<std::size_t, std::size_t>>{{0, 10}, {13, 10}, {30, 10}, {40, 5}, {0, 100}}) {
         std::vector<Rappel> tranche(tout.begin() + static_cast<std::ptrdiff_t>(std::min(debut, tout.size())),
                                     tout.begin() + static_cast<std::ptrdiff_t>(std::min(debut + nombre, tout.size())));
         EXPECT_EQ(corps(store.lister_page(attente, "reminder", debut, nombre)), corps(tranche)) << debut;
@@ -362,7 +367,7 @@ TEST_F(StorageTest, PagesCountsAndRanksFollowListerAndInsertionsAreCounted)
         EXPECT_EQ(store.compter(attente, "reminder", &tout[i]), i) << tout[i].body;
 
     const auto avant = store.ajoutes_depuis(marque, 100);
-    EXPECT_EQ(avant.size(), 75U);
+    EXPECT_EQ(avant.size(), 76U);
     auto modifie = tout.front();
     modifie.body = "modifié";
     store.upsert(modifie);
