@@ -11,7 +11,8 @@ using namespace zeltra;
 namespace
 {
 
-constexpr std::array<const char*, 60> phrases = {
+// About one in ten repeats, as people write them.
+constexpr std::array<const char*, 67> phrases = {
     // French
     "Rappelle-moi d'appeler Jean dans 10 min",
     "Appeler Jean demain à 15h",
@@ -33,6 +34,8 @@ constexpr std::array<const char*, 60> phrases = {
     "rappelle moi de réserver le restaurant pour samedi soir vers 20h",
     "Prendre rendez-vous chez le garagiste pour la révision de la voiture",
     "le jeudi qui vient passer à la banque",
+    "tous les lundis à 9h réunion d'équipe",
+    "le 15 de chaque mois payer le loyer",
     // English
     "remind me to call mom in 2 hours",
     "tomorrow at 3pm dentist",
@@ -54,6 +57,9 @@ constexpr std::array<const char*, 60> phrases = {
     "renew the car insurance before the end of the month",
     "call the plumber around 11am",
     "midnight deploy",
+    "every day at 8pm take the pills",
+    "the last friday of every month team lunch",
+    "every other week clean the fridge",
     // Spanish
     "recuérdame llamar a Juan mañana a las 15h",
     "en 10 minutos sacar la pizza",
@@ -75,6 +81,8 @@ constexpr std::array<const char*, 60> phrases = {
     "domingo comida familiar",
     "en 1 hora llamar al banco",
     "preparar la presentación para el cliente",
+    "todos los lunes y jueves a las 7 gimnasio",
+    "cada mañana regar las plantas hasta el 30 de junio",
 };
 
 // Only the forms beyond a bare delay, day word and clock time.

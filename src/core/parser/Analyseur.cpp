@@ -1,6 +1,5 @@
 #include "core/parser/Analyseur.h"
 
-#include "core/errors/ValeurInvalide.h"
 #include "core/parser/DateNommee.h"
 #include "core/parser/Delai.h"
 #include "core/parser/Motifs.h"
@@ -9,7 +8,6 @@
 #include "core/parser/Repetition.h"
 #include "core/parser/Repli.h"
 #include "core/record/HeureSysteme.h"
-#include "core/recurrence/RegleRecurrence.h"
 #include "core/texte/TexteUtf8.h"
 
 #include <algorithm>
@@ -374,7 +372,7 @@ std::optional<Analyse> analyser_repetition(const Motifs& m, std::string_view ent
                                            const Possibles& possibles)
 {
     std::string texte{entree};
-    const auto repetition = lire_repetition(m, texte);
+    const auto repetition = lire_repetition(m, texte, possibles);
     if (!repetition)
         return std::nullopt;
     const auto dite = lire_partie_du_jour(m, texte, possibles);
@@ -392,34 +390,12 @@ std::optional<Analyse> analyser_repetition(const Motifs& m, std::string_view ent
         if (!dernier_jour)
             return std::nullopt;
     }
-    // Occurrences fall on whole minutes: the next minute is the first that
-    // can follow now.
-    const Instant debut = chr::floor<chr::minutes>(now) + 1min;
-    try {
-        // The series starts at the first day it names, every step from there
-        // ("every other monday" said on a Wednesday: the coming Monday), and
-        // counts from there.
-        auto premier_pas = *repetition;
-        premier_pas.intervalle = 1;
-        premier_pas.nombre.reset();
-        const std::string texte_du_pas = premier_pas.regle(heure, std::nullopt);
-        const std::string texte_de_la_regle = repetition->regle(heure, dernier_jour);
-        auto regle = RegleRecurrence::lire(texte_du_pas, debut);
-        const auto premiere = regle.premiere(debut);
-        if (!premiere)
-            return std::nullopt;
-        if (texte_de_la_regle != texte_du_pas) {
-            regle = RegleRecurrence::lire(texte_de_la_regle, *premiere);
-            if (regle.premiere(*premiere) != premiere)
-                return std::nullopt;
-        }
-        Analyse resultat{std::move(texte), premiere, regle.texte()};
-        nettoyer(m, resultat.body, entree, a_devant_l_heure);
-        return resultat;
-    } catch (const ValeurInvalide&) {
-        // A rule out of bounds (every 5000 days) or that never rings.
+    const auto premiere = repetition->premiere_apres(now, heure, dernier_jour);
+    if (!premiere)
         return std::nullopt;
-    }
+    Analyse resultat{std::move(texte), premiere, repetition->regle(heure, dernier_jour)};
+    nettoyer(m, resultat.body, entree, a_devant_l_heure);
+    return resultat;
 }
 
 } // namespace

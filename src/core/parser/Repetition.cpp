@@ -3,6 +3,8 @@
 #include "core/parser/NombresEcrits.h"
 #include "core/parser/PartieDuJour.h"
 #include "core/parser/Repli.h"
+#include "core/record/HeureLocale.h"
+#include "core/recurrence/RegleRecurrence.h"
 #include "core/texte/TexteUtf8.h"
 
 #include <array>
@@ -91,15 +93,26 @@ std::optional<int> intervalle(const Correspondance& c, std::string_view texte)
     return nombre(c.texte(texte, groupe));
 }
 
-std::optional<Repetition> lire_frequence(const Motifs& m, std::string& texte)
+std::optional<Repetition> lire_frequence(const Motifs& m, std::string& texte, bool mots_de_repetition)
 {
     Repetition r;
+    // "en semaine", "on weekdays", "entre semana" alone need no such word.
+    if (!mots_de_repetition) {
+        const auto c = m.repetition_ouvree.chercher(texte);
+        if (!c)
+            return std::nullopt;
+        r.frequence = "WEEKLY";
+        r.jours = 0b11111;
+        couper(texte, c->debut(), c->fin());
+        return r;
+    }
     if (const auto c = m.repetition_rang.chercher(texte)) {
         const auto jour = jour_de_la_semaine(c->texte(texte, Motifs::rang_jour));
         if (!jour)
             return std::nullopt;
         r.frequence = "MONTHLY";
-        r.jours = std::to_string(rang(c->texte(texte, Motifs::rang))) + std::string{codes_des_jours[*jour]};
+        r.rang = rang(c->texte(texte, Motifs::rang));
+        r.jours = 1u << *jour;
         couper(texte, c->debut(), c->fin());
         return r;
     }
@@ -121,14 +134,10 @@ std::optional<Repetition> lire_frequence(const Motifs& m, std::string& texte)
         if (!n)
             return std::nullopt;
         const std::size_t liste = c->a(Motifs::repetition_quoi) ? Motifs::repetition_quoi : Motifs::repetition_quoi_sur;
-        std::array<bool, 7> dits{};
         for (auto jour = m.nom_de_jour.chercher(texte, c->groupes[liste].debut);
              jour && jour->fin() <= c->groupes[liste].fin; jour = m.nom_de_jour.chercher(texte, jour->fin()))
             if (const auto numero = jour_de_la_semaine(jour->texte(texte, 0)))
-                dits[*numero] = true;
-        for (std::size_t i = 0; i < dits.size(); ++i)
-            if (dits[i])
-                r.jours += (r.jours.empty() ? "" : ",") + std::string{codes_des_jours[i]};
+                r.jours |= 1u << *numero;
         r.frequence = "WEEKLY";
         r.intervalle = *n;
         couper(texte, c->debut(), c->fin());
@@ -136,7 +145,7 @@ std::optional<Repetition> lire_frequence(const Motifs& m, std::string& texte)
     }
     if (const auto c = m.repetition_ouvree.chercher(texte)) {
         r.frequence = "WEEKLY";
-        r.jours = "MO,TU,WE,TH,FR";
+        r.jours = 0b11111;
         couper(texte, c->debut(), c->fin());
         return r;
     }
@@ -183,8 +192,13 @@ std::string Repetition::regle(chr::minutes horloge, std::optional<chr::sys_days>
         texte += ";BYMONTH=" + std::to_string(mois);
     if (jour_du_mois != 0)
         texte += ";BYMONTHDAY=" + std::to_string(jour_du_mois);
-    if (!jours.empty())
-        texte += ";BYDAY=" + jours;
+    if (jours != 0) {
+        std::string liste;
+        for (std::size_t i = 0; i < codes_des_jours.size(); ++i)
+            if (jours & (1u << i))
+                liste += (liste.empty() ? "" : ",") + std::string{codes_des_jours[i]};
+        texte += ";BYDAY=" + (rang != 0 ? std::to_string(rang) : std::string{}) + liste;
+    }
     const auto heures = chr::floor<chr::hours>(horloge);
     texte += ";BYHOUR=" + std::to_string(heures.count()) + ";BYMINUTE=" + std::to_string((horloge - heures).count());
     if (nombre)
@@ -200,9 +214,61 @@ std::string Repetition::regle(chr::minutes horloge, std::optional<chr::sys_days>
     return texte;
 }
 
-std::optional<Repetition> lire_repetition(const Motifs& m, std::string& texte)
+std::optional<Instant> Repetition::premiere_apres(Instant now, chr::minutes horloge,
+                                                  std::optional<chr::sys_days> dernier_jour) const
 {
-    auto r = lire_frequence(m, texte);
+    // The bounds the repetition rules keep.
+    if (intervalle < 1 || intervalle > RegleRecurrence::INTERVALLE_MAX ||
+        (nombre && (*nombre < 1 || *nombre > RegleRecurrence::NOMBRE_MAX)) || (nombre && dernier_jour))
+        return std::nullopt;
+    const DateHeureLocale l = en_heure_locale(now);
+    const chr::sys_days aujourd_hui{chr::year{l.annee} / l.mois / l.jour};
+    const chr::year_month_day ymd_aujourd_hui{aujourd_hui};
+    const auto heures = chr::floor<chr::hours>(horloge);
+    const auto tombe_le = [&](chr::sys_days jour) {
+        const chr::year_month_day ymd{jour};
+        const chr::weekday js{jour};
+        const unsigned numero = js.iso_encoding() - 1;
+        const auto dernier = chr::year_month_day_last{ymd.year() / ymd.month() / chr::last}.day();
+        if (frequence == "DAILY")
+            return true;
+        if (frequence == "WEEKLY")
+            return jours == 0 ? js == chr::weekday{aujourd_hui} : (jours & (1u << numero)) != 0;
+        if (frequence == "MONTHLY") {
+            if (rang != 0)
+                return (jours & (1u << numero)) != 0 &&
+                       (rang > 0 ? (static_cast<unsigned>(ymd.day()) - 1) / 7 + 1 == static_cast<unsigned>(rang)
+                                 : ymd.day() + chr::days{7} > dernier);
+            if (jour_du_mois == -1)
+                return ymd.day() == dernier;
+            return ymd.day() ==
+                   (jour_du_mois != 0 ? chr::day{static_cast<unsigned>(jour_du_mois)} : ymd_aujourd_hui.day());
+        }
+        if (mois != 0)
+            return ymd.month() == chr::month{mois} && ymd.day() == chr::day{static_cast<unsigned>(jour_du_mois)};
+        return ymd.month() == ymd_aujourd_hui.month() && ymd.day() == ymd_aujourd_hui.day();
+    };
+    // Eight years and a day reach the next 29 February.
+    constexpr chr::days portee{8 * 366 + 1};
+    for (chr::sys_days jour = aujourd_hui; jour <= aujourd_hui + portee; jour += chr::days{1}) {
+        if (!tombe_le(jour))
+            continue;
+        const chr::year_month_day ymd{jour};
+        if (ymd.year() > chr::year{9999} || (dernier_jour && jour > *dernier_jour))
+            return std::nullopt;
+        const Instant moment =
+            instant_de_l_horloge({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+                                  static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(heures.count()),
+                                  static_cast<int>((horloge - heures).count()), 0});
+        if (moment > now)
+            return moment;
+    }
+    return std::nullopt;
+}
+
+std::optional<Repetition> lire_repetition(const Motifs& m, std::string& texte, const Possibles& possibles)
+{
+    auto r = lire_frequence(m, texte, possibles.repetition);
     if (!r)
         return std::nullopt;
     if (const auto c = m.repetition_fin.chercher(texte)) {
@@ -228,13 +294,13 @@ std::optional<Repetition> lire_repetition(const Motifs& m, std::string& texte)
             r->jour_du_mois = static_cast<int>(static_cast<unsigned>(date->jour));
             couper(texte, c->debut(), c->fin());
         }
-    } else if (r->frequence == "WEEKLY" && r->jours.empty()) {
+    } else if (r->frequence == "WEEKLY" && r->jours == 0) {
         // "toutes les semaines le lundi".
         if (const auto c = m.jour_nomme.chercher(texte); c && !c->a(Motifs::jour_qualificatif)) {
             std::size_t numero = 0;
             while (!c->a(Motifs::jour_lundi + numero))
                 ++numero;
-            r->jours = codes_des_jours[numero];
+            r->jours = 1u << numero;
             couper(texte, c->debut(), c->fin());
         }
     }

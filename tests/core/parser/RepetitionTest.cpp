@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -32,6 +33,21 @@ Instant le(int annee, unsigned mois, unsigned jour, int h, int mi = 0)
 Instant janvier(unsigned jour, int h, int mi = 0)
 {
     return le(2025, 1, jour, h, mi);
+}
+
+// The rule without its steps, end or count.
+std::string pas_a_pas(const std::string& regle)
+{
+    std::string reste;
+    std::size_t debut = 0;
+    while (debut < regle.size()) {
+        const auto fin = std::min(regle.find(';', debut), regle.size());
+        const std::string partie = regle.substr(debut, fin - debut);
+        if (!partie.starts_with("INTERVAL=") && !partie.starts_with("COUNT=") && !partie.starts_with("UNTIL="))
+            reste += (reste.empty() ? "" : ";") + partie;
+        debut = fin + 1;
+    }
+    return reste;
 }
 
 struct Cas {
@@ -62,8 +78,9 @@ protected:
         ::tzset();
     }
 
-    // A rule read also names its first occurrence, the one the rule gives
-    // from there, and a body cut from the sentence keeps no word of time.
+    // A rule read is one the repetition rules keep as it is; its first
+    // occurrence is the one they give from now, and from there; a body cut
+    // from the sentence keeps no word of time.
     static void verifier(const std::vector<Cas>& cas, Instant now = mercredi_14h)
     {
         for (const auto& c : cas) {
@@ -74,7 +91,12 @@ protected:
             if (!a.recurrence || !a.due_at)
                 continue;
             EXPECT_GT(*a.due_at, now) << c.phrase;
-            EXPECT_EQ(RegleRecurrence::lire(*a.recurrence, *a.due_at).premiere(*a.due_at), a.due_at) << c.phrase;
+            const auto regle = RegleRecurrence::lire(*a.recurrence, *a.due_at);
+            EXPECT_EQ(regle.texte(), *a.recurrence) << c.phrase;
+            EXPECT_EQ(regle.premiere(*a.due_at), a.due_at) << c.phrase;
+            // No occurrence of its single steps comes between now and it.
+            const Instant debut = floor<minutes>(now) + 1min;
+            EXPECT_EQ(RegleRecurrence::lire(pas_a_pas(*a.recurrence), debut).premiere(debut), a.due_at) << c.phrase;
             if (a.body != c.phrase) {
                 EXPECT_FALSE(contient_indice_temporel(a.body)) << c.phrase << " -> " << a.body;
             }
