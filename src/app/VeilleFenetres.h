@@ -7,7 +7,7 @@ namespace zeltra
 {
 
 // Tells when another program's window may have come over the note: the
-// desktop's active window changed. The toolkit says nothing of other
+// desktop's active window or the windows' order changed. The toolkit says nothing of other
 // programs' windows, and looking every second would keep the program awake.
 // Where the system tells nothing of the kind (Wayland, an offscreen test),
 // nothing is told.
