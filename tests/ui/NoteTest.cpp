@@ -1121,3 +1121,39 @@ TEST_F(NoteTest, AStoreOfThousandsIsHeldAStretchAtATime)
     EXPECT_LE(defilement->elements(), BORNE);
     note->hide();
 }
+
+// The rows for the earlier and the later reminders of a stretch deep in a
+// long list read whole at the narrowest note, in every language.
+TEST_F(NoteTest, TheRowsForEarlierAndLaterRemindersReadWholeAtTheSmallestSizeInEveryLanguage)
+{
+    note->resize(MIN_W, MIN_H);
+    note->show();
+    PageListe page;
+    for (int i = 0; i < 3; ++i)
+        page.rappels.push_back(rappel("s" + std::to_string(i), "errand " + std::to_string(i), "scheduled",
+                                      maintenant_utc() + std::chrono::hours{i + 1}));
+    page.debut = 48000;
+    page.total = 99999;
+    note->afficher({}, page, {});
+    auto* vue = note.element<ListeNote>("defilement")->viewport();
+    for (const char* langue : {"fr", "en", "es"}) {
+        SCOPED_TRACE(langue);
+        definir_langue(langue);
+        note->retraduire();
+        attendre(0);
+        std::vector<QLabel*> textes;
+        for (const char* nom : {"precedents", "suivants", "reste"})
+            for (auto* w : note.dans_liste<QLabel>(nom))
+                textes.push_back(w);
+        ASSERT_EQ(textes.size(), 4U);
+        for (const auto* texte : textes) {
+            const int droite = texte->mapTo(vue, QPoint(texte->width(), 0)).x();
+            EXPECT_LE(droite, vue->width()) << texte->text().toStdString();
+            if (!texte->wordWrap())
+                EXPECT_LE(texte->sizeHint().width(), texte->width()) << texte->text().toStdString();
+            else
+                EXPECT_GE(texte->height(), texte->heightForWidth(texte->width())) << texte->text().toStdString();
+        }
+    }
+    note->hide();
+}

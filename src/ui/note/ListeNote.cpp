@@ -219,8 +219,11 @@ void ListeNote::demander(const Element& e, const BoutonPlat& bouton)
         ancre_ = Ancre{e.section, e.rang, haut, clavier};
         actions_.page(e.section, e.rang + PageListe::PAS - std::min(e.rang, PageListe::TAILLE));
     } else {
-        // The old stretch's first row stays under the new earlier ones.
-        ancre_ = Ancre{e.section, e.nombre, haut + bouton.height(), clavier};
+        // The old stretch's first row stays where it stands, under the new earlier ones.
+        const auto i = indice(e.section, e.nombre);
+        const QWidget* premiere = i ? rangee(*i) : nullptr;
+        const int y = premiere != nullptr ? premiere->mapTo(viewport(), QPoint(0, 0)).y() : haut + bouton.height();
+        ancre_ = Ancre{e.section, e.nombre, y, clavier};
         actions_.page(e.section, e.nombre - std::min(e.nombre, PageListe::PAS));
     }
 }
@@ -300,19 +303,27 @@ void ListeNote::construire(std::size_t nombre)
         }
         case Genre::precedents:
         case Genre::suivants: {
+            // The gesture on one short line, how many it stands for under it:
+            // both fit the narrowest note in every language.
+            const bool suivants = e.genre == Genre::suivants;
             const auto n = std::to_string(std::min(e.nombre, PageListe::PAS));
-            const auto texte = e.genre == Genre::suivants
-                                   ? t("liste.suivants", {{"n", n}, {"reste", std::to_string(e.nombre)}})
-                                   : t("liste.precedents", {{"n", n}, {"reste", std::to_string(e.nombre)}});
-            auto* bouton =
-                new BoutonPlat(liste_, QString::fromStdString(texte), couleurs::ENCRE_DOUCE, {}, polices_.petite);
-            bouton->setObjectName(e.genre == Genre::suivants ? "suivants" : "precedents");
+            const auto reste = std::to_string(e.nombre);
+            auto* bouton = new BoutonPlat(
+                liste_, QString::fromStdString(t(suivants ? "liste.suivants" : "liste.precedents", {{"n", n}})),
+                couleurs::ENCRE_DOUCE, {}, polices_.petite);
+            bouton->setObjectName(suivants ? "suivants" : "precedents");
             bouton->definir_commande([this, e, bouton] { garde([&] { demander(e, *bouton); }); });
-            auto* marges = new QHBoxLayout;
-            marges->setContentsMargins(12, 4, 12, 4);
-            marges->addWidget(bouton);
-            marges->addStretch(1);
-            pile_->insertLayout(rang, marges);
+            auto* compte = etiquette(
+                liste_,
+                QString::fromStdString(t(suivants ? "liste.reste_apres" : "liste.reste_avant", {{"reste", reste}})),
+                polices_.petite, couleurs::ENCRE_DOUCE, {4, 0, 4, 0}, std::max(120, largeur_ - 60));
+            compte->setObjectName("reste");
+            auto* pile = new QVBoxLayout;
+            pile->setContentsMargins(12, 4, 12, 4);
+            pile->setSpacing(0);
+            pile->addWidget(bouton, 0, Qt::AlignLeft);
+            pile->addWidget(compte);
+            pile_->insertLayout(rang, pile);
             break;
         }
         case Genre::a_venir:
@@ -368,7 +379,7 @@ int ListeNote::hauteur_estimee(const Element& e) const
         return lignes(polices_.titre, QString::fromStdString(e.rappel->body), retour) + 3;
     case Genre::precedents:
     case Genre::suivants:
-        return QFontMetrics(polices_.petite).height() + 8;
+        return 2 * QFontMetrics(polices_.petite).height() + 8;
     }
     return 0;
 }
