@@ -1,5 +1,12 @@
 // The note's once-a-second path (afficher with unchanged lists) and a full
-// repaint, on 200 scheduled reminders, drawn offscreen on a shown note.
+// repaint, on 200 scheduled reminders, drawn offscreen on a shown note; and
+// the refresh through the desktop channel on a store of 1,000 or 50,000
+// upcoming reminders.
+#include "channels/CanalBureau.h"
+#include "core/engine/MoteurRappels.h"
+#include "core/store/Storage.h"
+#include "core/store/VeilleStockage.h"
+#include "core/visibility/EtatPinola.h"
 #include "support/BancsQt.h"
 #include "ui/note/PinolaPrincipal.h"
 #include "ui/positions/Positions.h"
@@ -84,6 +91,59 @@ void BM_RepeindreComplet(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RepeindreComplet)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The application's refresh through the desktop channel on a store file of
+// `n` upcoming and 1,000 done reminders, with the store's watch: the usual
+// second, where nothing was committed, and a refresh after one reminder was
+// written.
+struct BancStock {
+    explicit BancStock(int n)
+    {
+        auto lot = a_venir(n, "");
+        for (int i = 0; i < 1000; ++i) {
+            ChampsRappel c;
+            c.id = "loc_fini_" + std::to_string(i);
+            c.body = "Rappel terminé " + std::to_string(i);
+            c.due_at = iso(maintenant_utc() - std::chrono::minutes{10 * (i + 1)});
+            c.status = "done";
+            lot.emplace_back(c);
+        }
+        store.upsert_tous(lot);
+    }
+    Banc banc;
+    std::filesystem::path chemin = banc.dossier / "pinola.sqlite3";
+    Storage store{chemin};
+    MoteurRappels moteur{store};
+    VeilleStockage veille{store};
+    EtatPinola etat;
+    CanalBureau canal{*banc.note, etat, &moteur, &veille};
+};
+
+void BM_RafraichirSansChangement(benchmark::State& state)
+{
+    BancStock banc(static_cast<int>(state.range(0)));
+    banc.canal.notifier(banc.moteur.tick());
+    banc.banc.vider_la_boucle();
+    for (auto _ : state)
+        banc.canal.notifier(banc.moteur.tick());
+}
+BENCHMARK(BM_RafraichirSansChangement)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_RafraichirApresEcriture(benchmark::State& state)
+{
+    BancStock banc(static_cast<int>(state.range(0)));
+    banc.canal.notifier(banc.moteur.tick());
+    banc.banc.vider_la_boucle();
+    auto rappel = *banc.store.get("loc_0");
+    int i = 0;
+    for (auto _ : state) {
+        rappel.body = "Rappel modifié " + std::to_string(i++);
+        banc.store.upsert(rappel);
+        banc.canal.notifier(banc.moteur.tick());
+        banc.banc.vider_la_boucle();
+    }
+}
+BENCHMARK(BM_RafraichirApresEcriture)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
