@@ -664,7 +664,7 @@ void Application::_saisie(const std::string& texte)
 {
     lancer_travail("saisie", [texte, ia = ia_, moteur = moteur_, poste = *poste_, this] {
         const auto compris = comprendre(texte, *ia);
-        const auto rappel = moteur->creer(compris.body, {}, compris.due_at, compris.severity);
+        const auto rappel = moteur->creer(compris.body, {}, compris.due_at, compris.severity, compris.recurrence);
         journal().info("créé {} ({}, {})", rappel.id, rappel.kind, compris.par_ia ? "ia" : "sans ia");
         const auto message = message_creation(rappel);
         poste.poster([this, message, panne = compris.panne_ia] {
@@ -680,7 +680,8 @@ void Application::_modifier(const std::string& id, const std::string& texte)
         const auto compris = comprendre(texte, *ia);
         std::optional<Rappel> rappel;
         try {
-            rappel = moteur->modifier(id, compris.body, compris.due_at, !compris.due_at.has_value());
+            rappel =
+                moteur->modifier(id, compris.body, compris.due_at, !compris.due_at.has_value(), compris.recurrence);
         } catch (const ErreurZeltra& e) {
             // Gone meanwhile, or owned by its source: the engine's words go to the note.
             journal().warn("modification refusée ({}) : {}", id, e.what());

@@ -4,7 +4,6 @@
 #include "ai/IAInjoignable.h"
 #include "ai/RefusHttp.h"
 #include "core/parser/Analyseur.h"
-#include "core/texte/TexteUtf8.h"
 #include "i18n/Traduction.h"
 #include "log/Journal.h"
 
@@ -59,16 +58,17 @@ std::string panne(const IAInjoignable& e)
 
 Comprehension comprendre(std::string_view texte, const FournisseurIA& ia, Instant maintenant)
 {
-    auto locale = analyser(texte, maintenant);
-    // Until a repetition read in the sentence is stored: a note, as before.
-    if (locale.recurrence)
-        locale = Analyse{std::string{utf8::sans_espaces_autour(texte)}, std::nullopt, std::nullopt};
+    const auto locale = analyser(texte, maintenant);
+    // A repetition is read whole or not at all: read, it is complete.
+    if (locale.recurrence && locale.due_at)
+        return {locale.body, locale.due_at, "normal", false, {}, locale.recurrence};
     if (!contient_indice_temporel(texte))
-        return {locale.body, std::nullopt, "normal", false, {}};
+        return {locale.body, std::nullopt, "normal", false, {}, {}};
     if (locale.due_at && !contient_indice_temporel(locale.body))
-        return {locale.body, locale.due_at, "normal", false, {}};
+        return {locale.body, locale.due_at, "normal", false, {}, {}};
 
-    const Comprehension repli{locale.body, rattraper_le_passe(locale.due_at, texte, maintenant), "normal", false, {}};
+    const Comprehension repli{locale.body, rattraper_le_passe(locale.due_at, texte, maintenant), "normal", false, {},
+                              {}};
     if (!ia.disponible())
         return repli;
     std::optional<PropositionRappel> proposition;
@@ -91,7 +91,7 @@ Comprehension comprendre(std::string_view texte, const FournisseurIA& ia, Instan
     if (!due)
         return repli;
     journal().info("échéance comprise par {} : {}", ia.dernier_utilise().value_or(ia.nom()), iso(*due));
-    return {proposition->body.empty() ? locale.body : proposition->body, due, proposition->severity, true, {}};
+    return {proposition->body.empty() ? locale.body : proposition->body, due, proposition->severity, true, {}, {}};
 }
 
 } // namespace zeltra

@@ -21,6 +21,8 @@ struct Comprehension {
     // What the note says of an AI that could not be reached or refused the
     // key; empty when it answered or was not asked.
     std::string panne_ia;
+    // The repetition's rule, when the sentence asks for one.
+    std::optional<std::string> recurrence;
 
     bool operator==(const Comprehension&) const = default;
 };

@@ -21,10 +21,9 @@ std::string message_creation(const Rappel& rappel)
     const auto texte = raccourcir(rappel.body);
     if (rappel.est_memo())
         return t("memo.cree_note", {{"texte", texte}});
+    // The first time shows in the list; the line says the rule whole.
     if (rappel.recurrence)
-        return t("memo.cree_repete", {{"regle", regle_en_mots(*rappel.recurrence)},
-                                      {"quand", quand_lisible(rappel.echeance())},
-                                      {"texte", texte}});
+        return t("memo.cree_repete", {{"regle", regle_en_mots(*rappel.recurrence)}, {"texte", texte}});
     return t("memo.cree_rappel", {{"quand", quand_lisible(rappel.echeance())}, {"texte", texte}});
 }
 

@@ -129,7 +129,7 @@ Parties lire(std::string_view regle)
             p.nombre = std::string{valeur};
         else if (cle == "UNTIL")
             p.fin = std::string{valeur};
-        else if (cle != "WKST")
+        else if (cle != "WKST" && cle != "BYSECOND")
             lu = false;
         p.autre = p.autre || !lu;
     }

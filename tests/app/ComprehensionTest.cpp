@@ -69,7 +69,7 @@ TEST_F(ComprehensionTest, SentencesWithoutTimeWordsStayNotesWhateverTheAi)
 {
     ia.reponse = PropositionRappel{"acheter du pain", "", "2025-01-16T08:00:00Z", "urgent"};
     const auto c = comprendre("acheter du pain", ia, MAINTENANT);
-    EXPECT_EQ(c, (Comprehension{"acheter du pain", std::nullopt, "normal", false, {}}));
+    EXPECT_EQ(c, (Comprehension{"acheter du pain", std::nullopt, "normal", false, {}, {}}));
     EXPECT_EQ(ia.questions, 0);
 }
 
@@ -85,14 +85,20 @@ TEST_F(ComprehensionTest, CompleteReadingsNeverAskTheAi)
     EXPECT_EQ(ia.questions, 0);
 }
 
-TEST_F(ComprehensionTest, ARepetitionIsAskedOfTheAiOrStaysTheWholeSentence)
+TEST_F(ComprehensionTest, ARepetitionReadWholeIsCompleteAndOneReadInPartGoesToTheAi)
 {
-    const char* phrase = "tous les lundis à 9h réunion";
+    const auto lue = comprendre("tous les lundis à 9h réunion", ia, MAINTENANT);
+    EXPECT_EQ(lue.body, "réunion");
+    EXPECT_EQ(lue.recurrence, "FREQ=WEEKLY;BYDAY=MO;BYHOUR=9;BYMINUTE=0");
+    ASSERT_TRUE(lue.due_at);
+    EXPECT_GT(*lue.due_at, MAINTENANT);
+    EXPECT_FALSE(lue.par_ia);
+    EXPECT_EQ(ia.questions, 0);
+
     ia.reponse = PropositionRappel{"réunion", "", "2025-01-20T09:00:00+01:00", "normal"};
-    EXPECT_TRUE(comprendre(phrase, ia, MAINTENANT).par_ia);
+    const auto partielle = comprendre("tous les jours sauf le dimanche à 9h appeler maman", ia, MAINTENANT);
     EXPECT_EQ(ia.questions, 1);
-    ia.disponible_ = false;
-    EXPECT_EQ(comprendre(phrase, ia, MAINTENANT), (Comprehension{phrase, std::nullopt, "normal", false, {}}));
+    EXPECT_FALSE(partielle.recurrence);
 }
 
 TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
@@ -101,7 +107,7 @@ TEST_F(ComprehensionTest, TheAiCompletesWhatTheParserLeftOpen)
     ia.reponse = PropositionRappel{"Appeler Jean", "", "2025-01-31T09:00:00+01:00", "important"};
     ia.membre = "anthropic";
     const auto c = comprendre(phrase, ia, MAINTENANT);
-    EXPECT_EQ(c, (Comprehension{"Appeler Jean", depuis_iso("2025-01-31T08:00:00Z"), "important", true, {}}));
+    EXPECT_EQ(c, (Comprehension{"Appeler Jean", depuis_iso("2025-01-31T08:00:00Z"), "important", true, {}, {}}));
     EXPECT_NE(lignes_du_journal().find("échéance comprise par anthropic : 2025-01-31T08:00:00Z"), std::string::npos);
 
     // Without an answer worth using, the parser's reading stands.

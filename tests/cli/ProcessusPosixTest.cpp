@@ -156,7 +156,8 @@ TEST(Processus, NoteReadsWrittenDelaysDatesAndRepetitionsAtAFixedClock)
              {"le 24 décembre à 18h réveillon", "reminder  scheduled  2025-12-24T17:00:00Z  réveillon\n"},
              {"in two hours call mom", "reminder  scheduled  2025-01-15T15:00:00Z  call mom\n"},
              {"el viernes a las 10 médico", "reminder  scheduled  2025-01-17T09:00:00Z  médico\n"},
-             {"tous les lundis à 9h réunion", "memo  scheduled  sans heure  tous les lundis à 9h réunion\n"},
+             {"tous les lundis à 9h réunion",
+              "reminder  scheduled  2025-01-20T08:00:00Z  réunion  ↻ tous les lundis à 09:00\n"},
          }) {
         const auto note = lancer(std::string{"note '"} + phrase + "'", horloge);
         EXPECT_EQ(note.statut, 0) << note.texte;

@@ -241,7 +241,7 @@ const std::map<std::string, std::set<std::string>> CLES_ATTENDUES = {
     {"memo.forme_heure", {"heure", "minute"}},
     {"memo.cree_note", {"texte"}},
     {"memo.cree_rappel", {"quand", "texte"}},
-    {"memo.cree_repete", {"quand", "regle", "texte"}},
+    {"memo.cree_repete", {"regle", "texte"}},
     {"memo.placeholder", {}},
     {"memo.question", {}},
     {"memo.valider", {}},
@@ -416,9 +416,9 @@ class FichierMessages : public ::testing::TestWithParam<std::string>
 {
 };
 
-TEST(ListeDesCles, CompteLes363ClesDuProduit)
+TEST(ListeDesCles, CompteLes365ClesDuProduit)
 {
-    EXPECT_EQ(CLES_ATTENDUES.size(), 363u);
+    EXPECT_EQ(CLES_ATTENDUES.size(), 365u);
 }
 
 TEST_P(FichierMessages, PorteExactementLesClesAttendues)

@@ -44,6 +44,7 @@ TEST(RegleEnMots, TheUsualFormsAreSaidInFullInEachLanguage)
         {"FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=3;BYHOUR=9;BYMINUTE=0", "tous les ans le 3 mars à 09:00",
          "every year on March 3 at 09:00", "todos los años el 3 de marzo a las 09:00"},
         {"FREQ=HOURLY;INTERVAL=2", "toutes les 2 heures", "every 2 hours", "cada 2 horas"},
+        {"FREQ=HOURLY;BYMINUTE=8;BYSECOND=18", "toutes les heures", "every hour", "cada hora"},
         {"FREQ=DAILY;COUNT=5;BYHOUR=8;BYMINUTE=0", "tous les jours à 08:00, 5 fois", "every day at 08:00, 5 times",
          "todos los días a las 08:00, 5 veces"},
         {"FREQ=WEEKLY;BYDAY=TU;UNTIL=20250630T235959;BYHOUR=10;BYMINUTE=0", "tous les mardis à 10:00, jusqu'au 30 juin",

@@ -52,14 +52,11 @@ int CommandeNote::executer(Contexte& c) const
         phrase += (phrase.empty() ? "" : " ") + mot;
     const auto maintenant = c.horloge();
     const auto analyse = analyser(phrase, maintenant);
-    // Until a repetition read in the sentence is stored: a note, as before.
-    const bool repetition_lue = analyse.recurrence.has_value();
-    const std::optional<Instant> lue = repetition_lue ? std::nullopt : analyse.due_at;
-    const auto due = echeance_ ? echeance_ : lue;
+    const auto due = echeance_ ? echeance_ : analyse.due_at;
+    // The option's rule before the sentence's; a rule given alone starts now.
+    const auto regle = repete_ ? repete_ : analyse.recurrence;
     MoteurRappels moteur{*c.store, c.horloge};
-    // A rule given alone starts now.
-    const auto r =
-        moteur.creer(repetition_lue ? phrase : analyse.body, {}, repete_ && !due ? maintenant : due, niveau_, repete_);
+    const auto r = moteur.creer(analyse.body, {}, regle && !due ? maintenant : due, niveau_, regle);
     c.sortie << r.id << "  " << r.kind << "  " << r.status << "  " << r.due_at.value_or(t("cli.sans_heure")) << "  "
              << affichable(r.body);
     if (r.recurrence)

@@ -211,9 +211,11 @@ template <typename Visiteur> void RegleRecurrence::parcourir(Instant debut, Inst
 
 std::optional<Instant> RegleRecurrence::premiere(Instant debut) const
 {
+    // Occurrences fall on whole seconds: a start within a second is at it.
+    const Instant seconde = chr::floor<chr::seconds>(debut);
     std::optional<Instant> trouvee;
     parcourir(debut, debut, [&](Instant occurrence) {
-        if (occurrence < debut)
+        if (occurrence < seconde)
             return true;
         trouvee = occurrence;
         return false;

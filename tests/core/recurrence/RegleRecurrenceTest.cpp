@@ -115,6 +115,9 @@ TEST_F(RegleRecurrenceTest, ARuleOfDaysGetsItsClockWrittenInAndCountsGoDownAsThe
     EXPECT_EQ(RegleRecurrence::lire("FREQ=DAILY;BYHOUR=8,20", lundi).texte(), "FREQ=DAILY;BYHOUR=8,20;BYMINUTE=0");
     EXPECT_EQ(RegleRecurrence::lire("FREQ=HOURLY;INTERVAL=3", lundi).texte(), "FREQ=HOURLY;INTERVAL=3;BYMINUTE=0");
     EXPECT_EQ(RegleRecurrence::lire("FREQ=DAILY", lundi + 90s).texte(), "FREQ=DAILY;BYHOUR=9;BYMINUTE=1;BYSECOND=30");
+    // A start within a second (a delay from now) is the first occurrence.
+    const Instant dans_3s = lundi + 3s + 520ms;
+    EXPECT_EQ(texte(RegleRecurrence::lire("FREQ=HOURLY", dans_3s).premiere(dans_3s)), texte(lundi + 3s));
 
     const auto cinq = RegleRecurrence::lire("FREQ=DAILY;COUNT=5", lundi);
     const Instant mercredi = utc(2025, 1, 15, 9, 0, 1h);
