@@ -2,7 +2,7 @@
 // Besides crashes and sanitizer reports, it stops on a broken promise: a body
 // that is not valid UTF-8, a body that is empty for a sentence that is not
 // blank, a due time in the past (unless a year is written), a rule whose first
-// occurrence is not its due time, an ISO time that does not read back, or a
+// occurrence the repetition rules put elsewhere, an ISO time that does not read back, or a
 // form the parser skipped while its pattern was there.
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include "core/parser/Analyseur.h"
@@ -14,10 +14,12 @@
 
 #include <pcre2.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 using namespace zeltra;
@@ -74,6 +76,21 @@ bool annee_ecrite(std::string_view texte)
     return false;
 }
 
+// The rule without its steps, end or count.
+std::string pas_a_pas(const std::string& regle)
+{
+    std::string reste;
+    std::size_t debut = 0;
+    while (debut < regle.size()) {
+        const auto fin = std::min(regle.find(';', debut), regle.size());
+        const std::string partie = regle.substr(debut, fin - debut);
+        if (!partie.starts_with("INTERVAL=") && !partie.starts_with("COUNT=") && !partie.starts_with("UNTIL="))
+            reste += (reste.empty() ? "" : ";") + partie;
+        debut = fin + 1;
+    }
+    return reste;
+}
+
 // The parser searches a rarer form's pattern only when the sentence has one
 // of its words: where the pattern matches, the word must have been seen.
 void verifier_possibles(std::string_view entree)
@@ -120,11 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
         echec("corps vide seulement pour une phrase blanche", entree);
     if (a.due_at && *a.due_at < now && !annee_ecrite(entree))
         echec("échéance jamais dans le passé", entree);
-    // A rule read gives its first occurrence, after now, as the repetition
-    // rules find it from there.
-    if (a.recurrence && (!a.due_at || *a.due_at <= now ||
-                         RegleRecurrence::lire(*a.recurrence, *a.due_at).premiere(*a.due_at) != a.due_at))
-        echec("règle et première occurrence d'accord", entree);
+    // A rule read is one the repetition rules keep as written, and its first
+    // occurrence the one they give from now by single steps.
+    if (a.recurrence) {
+        const Instant debut = floor<minutes>(now) + 1min;
+        if (!a.due_at || *a.due_at <= now || RegleRecurrence::lire(*a.recurrence, *a.due_at).texte() != *a.recurrence ||
+            RegleRecurrence::lire(pas_a_pas(*a.recurrence), debut).premiere(debut) != a.due_at)
+            echec("règle et première occurrence d'accord", entree);
+    }
     verifier_possibles(entree);
 
     const bool indice = contient_indice_temporel(entree);

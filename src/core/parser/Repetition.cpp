@@ -221,7 +221,9 @@ std::optional<Instant> Repetition::premiere_apres(Instant now, chr::minutes horl
     if (intervalle < 1 || intervalle > RegleRecurrence::INTERVALLE_MAX ||
         (nombre && (*nombre < 1 || *nombre > RegleRecurrence::NOMBRE_MAX)) || (nombre && dernier_jour))
         return std::nullopt;
-    const DateHeureLocale l = en_heure_locale(now);
+    // The series starts at the next minute, the first an occurrence can
+    // take after now: its day is the one a rule without a day repeats.
+    const DateHeureLocale l = en_heure_locale(chr::floor<chr::minutes>(now) + chr::minutes{1});
     const chr::sys_days aujourd_hui{chr::year{l.annee} / l.mois / l.jour};
     const chr::year_month_day ymd_aujourd_hui{aujourd_hui};
     const auto heures = chr::floor<chr::hours>(horloge);

@@ -81,7 +81,9 @@ protected:
     // A rule read is one the repetition rules keep as it is; its first
     // occurrence is the one they give from now, and from there; a body cut
     // from the sentence keeps no word of time.
-    static void verifier(const std::vector<Cas>& cas, Instant now = mercredi_14h)
+    // An occurrence moved by the spring gap is not one from itself: the
+    // rules anchored there start after its clock time.
+    static void verifier(const std::vector<Cas>& cas, Instant now = mercredi_14h, bool depuis_elle_meme = true)
     {
         for (const auto& c : cas) {
             const Analyse a = analyser(c.phrase, now);
@@ -93,7 +95,9 @@ protected:
             EXPECT_GT(*a.due_at, now) << c.phrase;
             const auto regle = RegleRecurrence::lire(*a.recurrence, *a.due_at);
             EXPECT_EQ(regle.texte(), *a.recurrence) << c.phrase;
-            EXPECT_EQ(regle.premiere(*a.due_at), a.due_at) << c.phrase;
+            if (depuis_elle_meme) {
+                EXPECT_EQ(regle.premiere(*a.due_at), a.due_at) << c.phrase;
+            }
             // No occurrence of its single steps comes between now and it.
             const Instant debut = floor<minutes>(now) + 1min;
             EXPECT_EQ(RegleRecurrence::lire(pas_a_pas(*a.recurrence), debut).premiere(debut), a.due_at) << c.phrase;
@@ -248,6 +252,36 @@ TEST_F(Repetition, TheFirstOccurrenceComesStrictlyAfterNow)
     verifier({neuf_heures}, janvier(15, 9));
     verifier({neuf_heures}, janvier(15, 9) + 500ms);
     verifier({{neuf_heures.phrase, "x", neuf_heures.regle, janvier(15, 9)}}, janvier(15, 8, 59) + 59s + 999ms);
+    // In the day's last minute the series starts the next day, whose weekday
+    // it repeats.
+    verifier({{"every week x", "x", "FREQ=WEEKLY;BYHOUR=9;BYMINUTE=0", janvier(16, 9)}}, janvier(15, 23, 59) + 30s);
+}
+
+TEST_F(Repetition, AtTheEdgesOfMonthsYearsAndSummerTime)
+{
+    // Saturday 31 January 2026, then Saturday 1 February 2025.
+    verifier({{"every month pay rent", "pay rent", "FREQ=MONTHLY;BYHOUR=9;BYMINUTE=0", local(2026, 3, 31, 9, 0, 2h)}},
+             le(2026, 1, 31, 14, 0));
+    verifier(
+        {
+            {"le 31 de chaque mois x", "x", "FREQ=MONTHLY;BYMONTHDAY=31;BYHOUR=9;BYMINUTE=0",
+             local(2025, 3, 31, 9, 0, 2h)},
+            {"le dernier jour de chaque mois x", "x", "FREQ=MONTHLY;BYMONTHDAY=-1;BYHOUR=9;BYMINUTE=0",
+             le(2025, 2, 28, 9)},
+            {"tous les ans le 29 février x", "x", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;BYHOUR=9;BYMINUTE=0",
+             le(2028, 2, 29, 9)},
+            {"le quatrième vendredi de chaque mois x", "x", "FREQ=MONTHLY;BYDAY=4FR;BYHOUR=9;BYMINUTE=0",
+             le(2025, 2, 28, 9)},
+        },
+        le(2025, 2, 1, 14, 0));
+    if (zeltra::test::SOUS_WINDOWS)
+        GTEST_SKIP() << "Windows's C library takes no summer-time dates from TZ";
+    // Saturday 29 March 2025: 02:30 on Sunday falls in the spring gap and
+    // rings as far after its start; 09:00 is summer time's.
+    verifier({{"tous les jours à 2h30 x", "x", "FREQ=DAILY;BYHOUR=2;BYMINUTE=30", local(2025, 3, 30, 3, 30, 2h)}},
+             le(2025, 3, 29, 14, 0), false);
+    verifier({{"tous les jours x", "x", "FREQ=DAILY;BYHOUR=9;BYMINUTE=0", local(2025, 3, 30, 9, 0, 2h)}},
+             le(2025, 3, 29, 14, 0));
 }
 
 TEST_F(Repetition, AnEndOrACount)
