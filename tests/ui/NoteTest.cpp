@@ -218,6 +218,13 @@ TEST_F(NoteTest, EditModeRewritesTheSentenceAndSavesThroughOnModifier)
     EXPECT_EQ(texte_du("btn_valider"), q(t("memo.valider")));
     EXPECT_FALSE(note.element("lbl_edition")->isVisibleTo(note.note.get()));
 
+    // A repeating reminder too, so that a text edit keeps its series.
+    auto repete = r;
+    repete.recurrence = "FREQ=WEEKLY;BYDAY=TU;BYHOUR=9;BYMINUTE=5";
+    note->demarrer_modification(repete);
+    EXPECT_EQ(champ->toPlainText(), "call the bank");
+    touche(Qt::Key_Escape);
+
     // A note starts with its body alone; Return leaves edit mode first.
     note->demarrer_modification(note_sans_heure("loc_2", "milk"));
     EXPECT_EQ(champ->toPlainText(), "milk");

@@ -113,7 +113,10 @@ void SectionSaisie::demarrer_modification(const Rappel& rappel)
     edition_ = rappel.id;
     champ_->placeholder(false);
     std::string depart = rappel.body;
-    if (const auto echeance = rappel.echeance())
+    // A series keeps its rule when only its text is edited: a clock written
+    // here would read as a one-off time and end it.
+    const auto echeance = rappel.echeance();
+    if (echeance && !rappel.repete())
         depart += " " + t("memo.a_heure", {{"heure", heure_dans_phrase(*echeance)}});
     champ_->remplacer(QString::fromStdString(depart));
     btn_valider_->setText(tr_("modif.enregistrer"));
