@@ -30,6 +30,7 @@
 #include "i18n/Traduction.h"
 #include "log/Journal.h"
 #include "log/TraceEchec.h"
+#include "platform/Allocateur.h"
 #include "platform/ErreurPlateforme.h"
 #include "platform/FichierCommandes.h"
 #include "platform/Icones.h"
@@ -240,6 +241,7 @@ int Application::run(int argc, char** argv)
         // Another program's window over the note is seen when it comes, not
         // by looking every second.
         veille_fenetres_ = std::make_unique<VeilleFenetres>([this] { _reveiller(DELAI_APRES_CHANGEMENT_MS); });
+        rendre_memoire_libre();
         journal().info("prêt");
     });
     try {
@@ -364,6 +366,8 @@ void Application::_tick()
         // held above the others: looked at every second, as a failing tick.
         if (reveil_ && etat_.ids().empty()) {
             reveil_->armer(_prochain_reveil());
+            // Long asleep: what the tick's connections freed goes back to the system.
+            rendre_memoire_libre();
             return;
         }
     } catch (...) {

@@ -9,4 +9,9 @@ namespace zeltra
 // kernel pays for unmapping and faulting the same pages again.
 void regler_allocateur();
 
+// Hands the free pages of the heap back to the system: for a long-running
+// program once it has settled (after its start, and between ticks that come
+// seldom), where the margin above would stay resident while it sleeps.
+void rendre_memoire_libre();
+
 } // namespace zeltra

@@ -13,4 +13,10 @@ void regler_allocateur()
     mallopt(M_TOP_PAD, 1024 * 1024);
 }
 
+void rendre_memoire_libre()
+{
+    // Every thread's arena, and the free pages inside the heap as well as at its top.
+    malloc_trim(0);
+}
+
 } // namespace zeltra

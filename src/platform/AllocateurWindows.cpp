@@ -1,5 +1,7 @@
 #include "platform/Allocateur.h"
 
+#include <malloc.h>
+
 namespace zeltra
 {
 
@@ -9,6 +11,11 @@ void regler_allocateur()
     // its own decommit threshold (far above a connection's page cache) and
     // its low-fragmentation front end is on by default, so the heap is not
     // trimmed and grown back at every store operation.
+}
+
+void rendre_memoire_libre()
+{
+    _heapmin();
 }
 
 } // namespace zeltra
