@@ -6,14 +6,17 @@
 namespace zeltra
 {
 
+std::filesystem::path CommandeRun::bureau()
+{
+    const auto dossier = dossier_programme();
+    return dossier ? *dossier / NOM_BUREAU : std::filesystem::path{NOM_BUREAU};
+}
+
 int CommandeRun::executer(Contexte& c) const
 {
-    // The note lives in its own executable beside this one.
-    const auto dossier = dossier_programme();
-    const auto bureau = dossier ? *dossier / NOM_BUREAU : std::filesystem::path{NOM_BUREAU};
     c.sortie.flush();
     c.erreurs.flush();
-    return lancer_bureau(bureau, c.erreurs);
+    return lancer_bureau(bureau(), c.erreurs);
 }
 
 } // namespace zeltra

@@ -2,6 +2,8 @@
 
 #include "cli/Commande.h"
 
+#include <filesystem>
+
 namespace zeltra
 {
 
@@ -15,6 +17,9 @@ public:
     // The note opens it, and reports an unreadable one, itself.
     bool ouvre_le_store() const override { return false; }
     int executer(Contexte& contexte) const override;
+
+    // The note's executable, beside this one.
+    static std::filesystem::path bureau();
 };
 
 } // namespace zeltra
