@@ -262,10 +262,12 @@ bool finit_par_la_lettre_a(const Motifs& m, std::string_view texte)
 // part of the day when the sentence names one ("ce soir à 8h": 20:00).
 // Absent when there is none, or out of range. `a_devant_l_heure` tells
 // whether the cut left an "a" ending the text ("comer a mediodía").
+// `nue_permise`: "at 8" alone is a clock time, as after a repetition
+// ("every day at 8"), where no other number can follow "at".
 std::optional<chr::minutes> lire_heure(const Motifs& m, std::string& texte, std::optional<int> partie, bool anglaise,
-                                       bool& a_devant_l_heure)
+                                       bool& a_devant_l_heure, bool nue_permise = false)
 {
-    const auto horaire = chercher_horaire(m, texte, partie.has_value(), anglaise);
+    const auto horaire = chercher_horaire(m, texte, partie.has_value() || nue_permise, anglaise);
     if (!horaire || horaire->heure > 23 || horaire->minute > 59)
         return std::nullopt;
     int h = horaire->heure;
@@ -378,7 +380,7 @@ std::optional<Analyse> analyser_repetition(const Motifs& m, std::string_view ent
     const auto dite = lire_partie_du_jour(m, texte, possibles);
     const auto partie = dite ? std::optional{dite->heure} : repetition->heure;
     bool a_devant_l_heure = false;
-    const auto horloge = lire_heure(m, texte, partie, possibles.anglaise, a_devant_l_heure);
+    const auto horloge = lire_heure(m, texte, partie, possibles.anglaise, a_devant_l_heure, true);
     if (reste_temporel(m, texte))
         return std::nullopt;
     const chr::minutes heure = horloge ? *horloge : chr::hours{partie.value_or(MATIN)};

@@ -230,6 +230,10 @@ TEST_F(Repetition, ClockTimePartOfTheDayOrNine)
         {"Rappelle-moi tous les matins de boire", "boire", "FREQ=DAILY;BYHOUR=9;BYMINUTE=0", janvier(16, 9)},
         {"tous les soirs à 8h sortir le chien", "sortir le chien", "FREQ=DAILY;BYHOUR=20;BYMINUTE=0", janvier(15, 20)},
         {"every evening at 8 walk the dog", "walk the dog", "FREQ=DAILY;BYHOUR=20;BYMINUTE=0", janvier(15, 20)},
+        // After a repetition, "at 8" alone is the clock.
+        {"every day at 8 take the pills", "take the pills", "FREQ=DAILY;BYHOUR=8;BYMINUTE=0", janvier(16, 8)},
+        {"every monday at 9 team meeting", "team meeting", "FREQ=WEEKLY;BYDAY=MO;BYHOUR=9;BYMINUTE=0", janvier(20, 9)},
+        {"tous les jours à 7 courir", "courir", "FREQ=DAILY;BYHOUR=7;BYMINUTE=0", janvier(16, 7)},
         {"todas las noches leer", "leer", "FREQ=DAILY;BYHOUR=19;BYMINUTE=0", janvier(15, 19)},
         {"tous les jours le soir arroser", "arroser", "FREQ=DAILY;BYHOUR=19;BYMINUTE=0", janvier(15, 19)},
         {"every day in the evening call mom", "call mom", "FREQ=DAILY;BYHOUR=19;BYMINUTE=0", janvier(15, 19)},
@@ -315,8 +319,6 @@ TEST_F(Repetition, WhatIsNotReadWholeKeepsNoDueTime)
         {"every blue moon call grandma", "every blue moon call grandma", nullptr, std::nullopt},
         {"tous les quinze du mois prochain sauf en août", "tous les quinze du mois prochain sauf en août", nullptr,
          std::nullopt},
-        // A bare hour is not a clock time without a part of the day.
-        {"every day at 8 take the pills", "every day at 8 take the pills", nullptr, std::nullopt},
         {"tous les jours à 8h et à 20h médicament", "tous les jours à 8h et à 20h médicament", nullptr, std::nullopt},
         {"every day except sunday run", "every day except sunday run", nullptr, std::nullopt},
         {"toutes les heures boire", "toutes les heures boire", nullptr, std::nullopt},
