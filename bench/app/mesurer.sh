@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time, memory and idle CPU of the note against a minimal Qt Widgets
-# program, on a private Xvfb display with openbox. Prints medians.
+# Start-up time, memory and idle CPU of the note against two floors (a
+# minimal Qt Widgets window, and the same with a line of text and an entry)
+# and against Xpad, a GTK sticky note, when it is installed; on a private
+# Xvfb display with openbox. Prints medians and the note's ratios.
 # Usage: [ZM_BUILD=build-dir] bench/app/mesurer.sh [runs] [idle-seconds]
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/../.." && pwd)
@@ -9,11 +11,12 @@ exe=$construction/src/cli/zeltra-memo
 minimal=$construction/bench/app/bench_minimal_qt
 texte=$construction/bench/app/bench_minimal_texte_qt
 attente=$construction/bench/app/bench_fenetre_visible
-tours=${1:-10}
+xpad=$(command -v xpad || true)
+tours=${1:-15}
 repos=${2:-60}
 travail=$(mktemp -d)
 export HOME=$travail/home
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CACHE_HOME
 mkdir -p "$HOME"
 
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$travail/display" 2>/dev/null &
@@ -28,42 +31,84 @@ sleep 0.5
 # Microseconds from launch until the program has a visible window. The
 # waiter sleeps on the X server's events: a poller started every few
 # milliseconds would take one of the machine's cores from the program.
+# A program that never shows a window loses its run, not the benchmark.
 jusqu_a_la_fenetre() {
-  "$attente" "$@" 2>/dev/null
+  timeout 30 "$attente" "$@" 2>/dev/null || true
 }
 mediane() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'; }
+rapport() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+# Xpad as a first start finds it: its notes and settings go between runs.
+xpad_neuf() { rm -rf "$HOME/.config/xpad" "$HOME/.local/share/xpad" "$HOME/.cache/xpad"; }
 
+# A returning user: the first-run assistant was seen, so one window opens.
+mkdir -p "$HOME/.config/zeltra-memo"
+echo '{"onboarding_fait": true}' >"$HOME/.config/zeltra-memo/config.json"
 "$exe" liste >/dev/null
 for i in $(seq 200); do "$exe" note "rappel $i" --dans "$((i * 10))m" >/dev/null; done
 rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"
 
 # Alternated, so that a busy moment of the machine weighs on both alike.
-: >"$travail/note" >"$travail/plancher" >"$travail/texte"
+: >"$travail/note" >"$travail/plancher" >"$travail/texte" >"$travail/xpad"
 for _ in $(seq "$tours"); do
   jusqu_a_la_fenetre "$exe" run >>"$travail/note"
   rm -f "$HOME/.local/state/zeltra-memo/pinola.pid"
   jusqu_a_la_fenetre "$minimal" >>"$travail/plancher"
   jusqu_a_la_fenetre "$texte" >>"$travail/texte"
+  if [[ -n $xpad ]]; then
+    xpad_neuf
+    jusqu_a_la_fenetre "$xpad" >>"$travail/xpad"
+  fi
 done
 note=$(mediane <"$travail/note")
 plancher=$(mediane <"$travail/plancher")
-echo "start to window shown: note ${note} ms, minimal Qt ${plancher} ms, minimal Qt with text $(mediane <"$travail/texte") ms (median of $tours)"
+plancher_texte=$(mediane <"$travail/texte")
+echo "start to window shown (median of $tours alternated runs, $(wc -l <"$travail/note") of the note's, $(wc -l <"$travail/xpad") of Xpad's): note ${note} ms, minimal Qt ${plancher} ms, minimal Qt with text ${plancher_texte} ms"
+echo "  note / minimal Qt with text: $(rapport "$note" "$plancher_texte")"
+if [[ -n $xpad ]]; then
+  demarrage_xpad=$(mediane <"$travail/xpad")
+  echo "  Xpad ${demarrage_xpad} ms; note / Xpad: $(rapport "$note" "$demarrage_xpad")"
+fi
 
-rss() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
-cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# kB: resident, proportional (shared pages split among their users) and private.
+memoire() {
+  awk -v pid="$1" '/^VmRSS/ { r = $2 } END { printf "%d", r }' "/proc/$1/status"
+  awk '/^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { v += $2 } END { printf " %d %d\n", p, v }' "/proc/$1/smaps_rollup"
+}
+# Nanoseconds on a processor, all threads: the clock ticks of /proc/PID/stat
+# are 10 ms, too coarse for a program that sleeps.
+cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
 "$exe" run >/dev/null 2>&1 &
 pid_note=$!
 "$minimal" >/dev/null 2>&1 &
 pid_min=$!
 "$texte" >/dev/null 2>&1 &
 pid_texte=$!
+pid_xpad=
+if [[ -n $xpad ]]; then
+  xpad_neuf
+  "$xpad" >/dev/null 2>&1 &
+  pid_xpad=$!
+fi
 sleep 10
-echo "resident memory after 10 s idle: note $(rss $pid_note) kB, minimal Qt $(rss $pid_min) kB, minimal Qt with text $(rss $pid_texte) kB"
-# Another window has the keyboard while the note ticks.
+read -r rss_note pss_note prive_note < <(memoire $pid_note)
+read -r rss_min pss_min prive_min < <(memoire $pid_min)
+read -r rss_texte pss_texte prive_texte < <(memoire $pid_texte)
+echo "memory after 10 s idle, resident / proportional / private kB:"
+echo "  note $rss_note / $pss_note / $prive_note"
+echo "  minimal Qt $rss_min / $pss_min / $prive_min"
+echo "  minimal Qt with text $rss_texte / $pss_texte / $prive_texte"
+echo "  note / minimal Qt with text: $(rapport "$rss_note" "$rss_texte") / $(rapport "$pss_note" "$pss_texte") / $(rapport "$prive_note" "$prive_texte")"
+if [[ -n $pid_xpad ]]; then
+  read -r rss_xpad pss_xpad prive_xpad < <(memoire $pid_xpad)
+  echo "  Xpad $rss_xpad / $pss_xpad / $prive_xpad"
+  echo "  note / Xpad: $(rapport "$rss_note" "$rss_xpad") / $(rapport "$pss_note" "$pss_xpad") / $(rapport "$prive_note" "$prive_xpad")"
+fi
+# Another window has the keyboard while the note waits.
 xdotool search --onlyvisible --pid "$pid_min" windowactivate >/dev/null 2>&1 || true
-avant=$(cpu $pid_note)
+avant_note=$(cpu $pid_note)
+[[ -n $pid_xpad ]] && avant_xpad=$(cpu $pid_xpad)
 sleep "$repos"
-apres=$(cpu $pid_note)
-hz=$(getconf CLK_TCK)
-awk -v t=$((apres - avant)) -v hz="$hz" -v s="$repos" 'BEGIN { printf "CPU over %d s idle: %.2f%% of one core\n", s, 100 * t / hz / s }'
-kill $pid_note $pid_min $pid_texte
+inactif() { awk -v t="$1" -v s="$repos" 'BEGIN { printf "%.1f ms (%.3f%% of one core)", t / 1e6, 100 * t / 1e9 / s }'; }
+echo "CPU over $repos s idle: note $(inactif $(($(cpu $pid_note) - avant_note)))"
+[[ -n $pid_xpad ]] && echo "  Xpad $(inactif $(($(cpu $pid_xpad) - avant_xpad)))"
+kill $pid_note $pid_min $pid_texte $pid_xpad
