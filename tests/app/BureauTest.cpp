@@ -213,8 +213,10 @@ TEST_F(BureauTest, TheIdleNoteSleepsUntilSomethingCanChange)
     const auto id_autre = shell("timeout 10 xdotool search --sync --onlyvisible --name '^autre-programme$' | head -1");
     ASSERT_FALSE(id_autre.first.empty()) << "xmessage did not show";
     shell("timeout 10 xdotool windowactivate --sync " + id_autre.first);
-    // Past what the start itself brings (the first tick, the first paint's followers).
-    std::this_thread::sleep_for(3s);
+    // Past what the start itself brings (the first tick, the first paint's
+    // followers, the window manager's moves): a second without a wake-up.
+    const auto au_calme = [this] { return reveils_pendant(pid_, 1s) == 0; };
+    attendre_que(au_calme);
     // A look every second and the tray's pump five times a second woke it 24 times in 4 s.
     EXPECT_LE(reveils_pendant(pid_, 4s), 2) << "the idle note still wakes to look";
 
@@ -228,8 +230,8 @@ TEST_F(BureauTest, TheIdleNoteSleepsUntilSomethingCanChange)
         zm("terminer " + ligne.substr(ligne.find("loc_"), ligne.find(' ', ligne.find("loc_")) - ligne.find("loc_")))
             .second,
         0);
-    // Nothing rings any more: back to sleep.
-    std::this_thread::sleep_for(2s);
+    // Nothing rings any more: back to sleep once the end of the ring is seen through.
+    attendre_que(au_calme);
     EXPECT_LE(reveils_pendant(pid_, 4s), 2) << "the note no longer sleeps after a ring";
     EXPECT_TRUE(note_visible());
 }
