@@ -11,6 +11,7 @@
 #include "core/record/Temps.h"
 #include "core/recurrence/RegleRecurrence.h"
 #include "core/texte/TexteUtf8.h"
+#include "support/RegleSansPas.h"
 
 #include <pcre2.h>
 
@@ -76,21 +77,6 @@ bool annee_ecrite(std::string_view texte)
     return false;
 }
 
-// The rule without its steps, end or count.
-std::string pas_a_pas(const std::string& regle)
-{
-    std::string reste;
-    std::size_t debut = 0;
-    while (debut < regle.size()) {
-        const auto fin = std::min(regle.find(';', debut), regle.size());
-        const std::string partie = regle.substr(debut, fin - debut);
-        if (!partie.starts_with("INTERVAL=") && !partie.starts_with("COUNT=") && !partie.starts_with("UNTIL="))
-            reste += (reste.empty() ? "" : ";") + partie;
-        debut = fin + 1;
-    }
-    return reste;
-}
-
 // The parser searches a rarer form's pattern only when the sentence has one
 // of its words: where the pattern matches, the word must have been seen.
 void verifier_possibles(std::string_view entree)
@@ -142,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     if (a.recurrence) {
         const Instant debut = floor<minutes>(now) + 1min;
         if (!a.due_at || *a.due_at <= now || RegleRecurrence::lire(*a.recurrence, *a.due_at).texte() != *a.recurrence ||
-            RegleRecurrence::lire(pas_a_pas(*a.recurrence), debut).premiere(debut) != a.due_at)
+            RegleRecurrence::lire(zeltra::test::regle_sans_pas(*a.recurrence), debut).premiere(debut) != a.due_at)
             echec("règle et première occurrence d'accord", entree);
     }
     verifier_possibles(entree);

@@ -2,6 +2,7 @@
 #include "core/engine/MoteurRappels.h"
 #include "core/errors/ValeurInvalide.h"
 #include "support/Environnement.h"
+#include "support/FuseauTemporaire.h"
 #include "support/HorlogeTest.h"
 #include "support/RepertoireTemporaire.h"
 
@@ -20,20 +21,7 @@ namespace
 class RepetitionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        ancien_ = tz ? std::optional<std::string>{tz} : std::nullopt;
-        test::fixer_fuseau("UTC0");
-    }
-    void TearDown() override
-    {
-        if (ancien_)
-            test::definir_variable("TZ", *ancien_);
-        else
-            test::retirer_variable("TZ");
-        ::tzset();
-    }
+    test::FuseauTemporaire utc_{"UTC0"};
 
     // Wednesday 15 January 2025, 13:00.
     test::RepertoireTemporaire dossier;
@@ -43,9 +31,6 @@ protected:
 
     void a(const char* moment) { horloge.regler(*depuis_iso(moment)); }
     Rappel lu(const std::string& id) const { return *store.get(id); }
-
-private:
-    std::optional<std::string> ancien_;
 };
 
 TEST_F(RepetitionTest, DoneMovesToTheNextOccurrenceASnoozeOnlyDelaysTheOneRinging)

@@ -4,6 +4,8 @@
 #include "core/parser/Analyseur.h"
 #include "core/recurrence/RegleRecurrence.h"
 #include "support/Environnement.h"
+#include "support/FuseauTemporaire.h"
+#include "support/RegleSansPas.h"
 
 #include <gtest/gtest.h>
 
@@ -35,21 +37,6 @@ Instant janvier(unsigned jour, int h, int mi = 0)
     return le(2025, 1, jour, h, mi);
 }
 
-// The rule without its steps, end or count.
-std::string pas_a_pas(const std::string& regle)
-{
-    std::string reste;
-    std::size_t debut = 0;
-    while (debut < regle.size()) {
-        const auto fin = std::min(regle.find(';', debut), regle.size());
-        const std::string partie = regle.substr(debut, fin - debut);
-        if (!partie.starts_with("INTERVAL=") && !partie.starts_with("COUNT=") && !partie.starts_with("UNTIL="))
-            reste += (reste.empty() ? "" : ";") + partie;
-        debut = fin + 1;
-    }
-    return reste;
-}
-
 struct Cas {
     const char* phrase;
     const char* body;
@@ -63,20 +50,7 @@ struct Cas {
 class Repetition : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        ancien_ = tz ? std::optional<std::string>{tz} : std::nullopt;
-        zeltra::test::fixer_fuseau("CET-1CEST,M3.5.0,M10.5.0/3");
-    }
-    void TearDown() override
-    {
-        if (ancien_)
-            zeltra::test::definir_variable("TZ", *ancien_);
-        else
-            zeltra::test::retirer_variable("TZ");
-        ::tzset();
-    }
+    zeltra::test::FuseauTemporaire paris_{"CET-1CEST,M3.5.0,M10.5.0/3"};
 
     // A rule read is one the repetition rules keep as it is; its first
     // occurrence is the one they give from now, and from there; a body cut
@@ -100,15 +74,14 @@ protected:
             }
             // No occurrence of its single steps comes between now and it.
             const Instant debut = floor<minutes>(now) + 1min;
-            EXPECT_EQ(RegleRecurrence::lire(pas_a_pas(*a.recurrence), debut).premiere(debut), a.due_at) << c.phrase;
+            EXPECT_EQ(RegleRecurrence::lire(zeltra::test::regle_sans_pas(*a.recurrence), debut).premiere(debut),
+                      a.due_at)
+                << c.phrase;
             if (a.body != c.phrase) {
                 EXPECT_FALSE(contient_indice_temporel(a.body)) << c.phrase << " -> " << a.body;
             }
         }
     }
-
-private:
-    std::optional<std::string> ancien_;
 };
 
 } // namespace

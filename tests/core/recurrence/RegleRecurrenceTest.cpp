@@ -1,6 +1,7 @@
 #include "core/recurrence/RegleRecurrence.h"
 #include "core/errors/ValeurInvalide.h"
 #include "support/Environnement.h"
+#include "support/FuseauTemporaire.h"
 
 #include <gtest/gtest.h>
 
@@ -34,23 +35,10 @@ std::string texte(const std::optional<Instant>& moment)
 class RegleRecurrenceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const char* tz = std::getenv("TZ");
-        ancien_ = tz ? std::optional<std::string>{tz} : std::nullopt;
-    }
-    void TearDown() override
-    {
-        if (ancien_)
-            zeltra::test::definir_variable("TZ", *ancien_);
-        else
-            zeltra::test::retirer_variable("TZ");
-        ::tzset();
-    }
-    static void fuseau(const char* tz) { zeltra::test::fixer_fuseau(tz); }
+    // Each case sets its own zone.
+    zeltra::test::FuseauTemporaire fuseau_{"UTC0"};
 
-private:
-    std::optional<std::string> ancien_;
+    static void fuseau(const char* tz) { zeltra::test::fixer_fuseau(tz); }
 };
 
 TEST_F(RegleRecurrenceTest, EachNextOccurrenceKeepsItsLocalClockAcrossSummerTimeAndShortMonths)
