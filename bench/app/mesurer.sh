@@ -37,8 +37,19 @@ jusqu_a_la_fenetre() {
 }
 mediane() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'; }
 rapport() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-# Xpad as a first start finds it: its notes and settings go between runs.
-xpad_neuf() { rm -rf "$HOME/.config/xpad" "$HOME/.local/share/xpad" "$HOME/.cache/xpad"; }
+# Xpad as a first start finds it: its notes and settings go between runs,
+# and so does any Xpad of an earlier run still on this display (a new start
+# hands its window over to one and leaves without showing any).
+xpad_neuf() {
+  local p
+  for p in $(pgrep -x xpad || true); do
+    if { tr '\0' '\n' <"/proc/$p/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+      kill "$p" 2>/dev/null || true
+      timeout 5 tail --pid="$p" -f /dev/null 2>/dev/null || kill -9 "$p" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$HOME/.config/xpad" "$HOME/.local/share/xpad" "$HOME/.cache/xpad"
+}
 
 # A returning user: the first-run assistant was seen, so one window opens.
 mkdir -p "$HOME/.config/zeltra-memo"
@@ -75,8 +86,10 @@ memoire() {
   awk '/^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { v += $2 } END { printf " %d %d\n", p, v }' "/proc/$1/smaps_rollup"
 }
 # Nanoseconds on a processor, all threads: the clock ticks of /proc/PID/stat
-# are 10 ms, too coarse for a program that sleeps.
+# are 10 ms, too coarse for a program that sleeps. A thread that ends takes
+# its time away from the sum: the ticks, which keep it, then tell.
 cpu() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%d", s }'; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 "$exe" run >/dev/null 2>&1 &
 pid_note=$!
 "$minimal" >/dev/null 2>&1 &
@@ -106,9 +119,19 @@ fi
 # Another window has the keyboard while the note waits.
 xdotool search --onlyvisible --pid "$pid_min" windowactivate >/dev/null 2>&1 || true
 avant_note=$(cpu $pid_note)
-[[ -n $pid_xpad ]] && avant_xpad=$(cpu $pid_xpad)
+ticks_note=$(ticks $pid_note)
+if [[ -n $pid_xpad ]]; then
+  avant_xpad=$(cpu $pid_xpad)
+  ticks_xpad=$(ticks $pid_xpad)
+fi
 sleep "$repos"
-inactif() { awk -v t="$1" -v s="$repos" 'BEGIN { printf "%.1f ms (%.3f%% of one core)", t / 1e6, 100 * t / 1e9 / s }'; }
-echo "CPU over $repos s idle: note $(inactif $(($(cpu $pid_note) - avant_note)))"
-[[ -n $pid_xpad ]] && echo "  Xpad $(inactif $(($(cpu $pid_xpad) - avant_xpad)))"
+hz=$(getconf CLK_TCK)
+# inactif PID NS-BEFORE TICKS-BEFORE
+inactif() {
+  local ns=$(($(cpu "$1") - $2))
+  ((ns < 0)) && ns=$((($(ticks "$1") - $3) * 1000000000 / hz))
+  awk -v t="$ns" -v s="$repos" 'BEGIN { printf "%.1f ms (%.3f%% of one core)", t / 1e6, 100 * t / 1e9 / s }'
+}
+echo "CPU over $repos s idle: note $(inactif $pid_note "$avant_note" "$ticks_note")"
+[[ -n $pid_xpad ]] && echo "  Xpad $(inactif $pid_xpad "$avant_xpad" "$ticks_xpad")"
 kill $pid_note $pid_min $pid_texte $pid_xpad

@@ -236,6 +236,8 @@ TEST_F(Repetition, TheFirstOccurrenceComesStrictlyAfterNow)
 
 TEST_F(Repetition, AtTheEdgesOfMonthsYearsAndSummerTime)
 {
+    if (zeltra::test::SOUS_WINDOWS)
+        GTEST_SKIP() << "Windows's C library takes no summer-time dates from TZ";
     // Saturday 31 January 2026, then Saturday 1 February 2025.
     verifier({{"every month pay rent", "pay rent", "FREQ=MONTHLY;BYHOUR=9;BYMINUTE=0", local(2026, 3, 31, 9, 0, 2h)}},
              le(2026, 1, 31, 14, 0));
@@ -251,8 +253,6 @@ TEST_F(Repetition, AtTheEdgesOfMonthsYearsAndSummerTime)
              le(2025, 2, 28, 9)},
         },
         le(2025, 2, 1, 14, 0));
-    if (zeltra::test::SOUS_WINDOWS)
-        GTEST_SKIP() << "Windows's C library takes no summer-time dates from TZ";
     // Saturday 29 March 2025: 02:30 on Sunday falls in the spring gap and
     // rings as far after its start; 09:00 is summer time's.
     verifier({{"tous les jours à 2h30 x", "x", "FREQ=DAILY;BYHOUR=2;BYMINUTE=30", local(2025, 3, 30, 3, 30, 2h)}},
