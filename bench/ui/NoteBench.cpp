@@ -93,14 +93,14 @@ void BM_RepeindreComplet(benchmark::State& state)
 BENCHMARK(BM_RepeindreComplet)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // The application's refresh through the desktop channel on a store file of
-// `n` upcoming and 1,000 done reminders, with the store's watch: the usual
+// `n` upcoming and `finis` done reminders, with the store's watch: the usual
 // second, where nothing was committed, and a refresh after one reminder was
 // written.
 struct BancStock {
-    explicit BancStock(int n)
+    explicit BancStock(int n, int finis = 1000)
     {
         auto lot = a_venir(n, "");
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < finis; ++i) {
             ChampsRappel c;
             c.id = "loc_fini_" + std::to_string(i);
             c.body = "Rappel terminé " + std::to_string(i);
@@ -121,17 +121,22 @@ struct BancStock {
 
 void BM_RafraichirSansChangement(benchmark::State& state)
 {
-    BancStock banc(static_cast<int>(state.range(0)));
+    BancStock banc(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     banc.canal.notifier(banc.moteur.tick());
     banc.banc.vider_la_boucle();
     for (auto _ : state)
         banc.canal.notifier(banc.moteur.tick());
 }
-BENCHMARK(BM_RafraichirSansChangement)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+// Upcoming, done: years of done reminders must cost nothing here.
+BENCHMARK(BM_RafraichirSansChangement)
+    ->Args({1000, 1000})
+    ->Args({1000, 99000})
+    ->Args({50000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RafraichirApresEcriture(benchmark::State& state)
 {
-    BancStock banc(static_cast<int>(state.range(0)));
+    BancStock banc(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     banc.canal.notifier(banc.moteur.tick());
     banc.banc.vider_la_boucle();
     auto rappel = *banc.store.get("loc_0");
@@ -143,7 +148,11 @@ void BM_RafraichirApresEcriture(benchmark::State& state)
         banc.banc.vider_la_boucle();
     }
 }
-BENCHMARK(BM_RafraichirApresEcriture)->Arg(1000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RafraichirApresEcriture)
+    ->Args({1000, 1000})
+    ->Args({1000, 99000})
+    ->Args({50000, 1000})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
