@@ -334,6 +334,33 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
     return cible - decalage;
 }
 
+// The clock time or part of the day said with a delay in whole days, cut
+// from the text: that day at that time. Absent, with the text as it was, when
+// there is none or the moment would lie beyond what a due time holds.
+std::optional<Instant> lire_heure_du_delai(const Motifs& m, std::string& texte, Instant now, chr::seconds decalage,
+                                           std::int64_t jours, const Possibles& possibles, bool& a_devant_l_heure)
+{
+    const std::string avant = texte;
+    const auto partie = lire_partie_du_jour(m, texte, possibles);
+    chr::minutes heure{};
+    if (const auto horloge = lire_heure(m, texte, partie ? std::optional{partie->heure} : std::nullopt,
+                                        possibles.anglaise, a_devant_l_heure)) {
+        heure = *horloge;
+    } else if (partie) {
+        heure = chr::hours{partie->heure};
+    } else {
+        return std::nullopt;
+    }
+    const chr::sys_days aujourd_hui = chr::floor<chr::days>(now + decalage);
+    const Instant cible = Instant{aujourd_hui + chr::days{jours} + heure} - decalage;
+    if (cible > plus_tard) {
+        texte = avant;
+        a_devant_l_heure = false;
+        return std::nullopt;
+    }
+    return cible;
+}
+
 // A leading "a" still before the word it led in the sentence: the English
 // article ("A team meeting tomorrow"), not the "à" of a time that was cut.
 bool article_de_la_phrase(std::string_view texte, std::size_t fin_preposition, std::string_view phrase)
@@ -422,6 +449,7 @@ Analyse analyser(std::string_view phrase, Instant now, std::optional<std::chrono
     }
     bool par_delai = false;
     bool a_devant_l_heure = false;
+    const chr::seconds decalage_lu = decalage ? *decalage : decalage_systeme(now);
     if (const auto c = possibles.delai ? m.duree.chercher(texte) : std::nullopt) {
         const auto reste = now <= plus_tard ? chr::floor<chr::seconds>(plus_tard - now) : chr::seconds{0};
         if (const auto delai = lire_delai(*c, texte, reste)) {
@@ -429,12 +457,16 @@ Analyse analyser(std::string_view phrase, Instant now, std::optional<std::chrono
             texte.erase(delai->debut, delai->fin - delai->debut);
             utf8::rogner_espaces(texte);
             par_delai = true;
+            // "dans 3 jours à 14h": the clock time sets the hour of that day.
+            if (delai->jours > 0)
+                if (const auto jour_et_heure =
+                        lire_heure_du_delai(m, texte, now, decalage_lu, delai->jours, possibles, a_devant_l_heure))
+                    resultat.due_at = jour_et_heure;
         }
     }
-    // With a delay, day words and clock times stay in the body.
+    // With a delay, day words stay in the body.
     if (!par_delai)
-        resultat.due_at = lire_jour_et_heure(m, texte, now, decalage ? *decalage : decalage_systeme(now), possibles,
-                                             a_devant_l_heure);
+        resultat.due_at = lire_jour_et_heure(m, texte, now, decalage_lu, possibles, a_devant_l_heure);
     nettoyer(m, texte, entree, a_devant_l_heure);
     return resultat;
 }

@@ -156,7 +156,8 @@ std::optional<Delai> lire_delai(const Correspondance& c, std::string_view texte,
     }
     if (total > maximum)
         return std::nullopt;
-    return Delai{seconds{total}, c.debut(), fin};
+    const bool en_jours = (u == Unite::jour || u == Unite::semaine) && total % secondes(Unite::jour) == 0;
+    return Delai{seconds{total}, c.debut(), fin, en_jours ? total / secondes(Unite::jour) : 0};
 }
 
 } // namespace zeltra

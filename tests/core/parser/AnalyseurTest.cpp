@@ -52,7 +52,7 @@ TEST(Analyseur, ReadsTheReferenceSentences)
             {"Acheter câble réseau", "Acheter câble réseau", std::nullopt},
             {"Note : acheter du lait", "acheter du lait", std::nullopt},
             {"Envoyer le rapport à 15 heures", "Envoyer le rapport à 15 heures", std::nullopt},
-            {"Appeler Jean dans 2 jours à 15h", "Appeler Jean à 15h", janvier(17, 14)},
+            {"Appeler Jean dans 2 jours à 15h", "Appeler Jean", janvier(17, 15)},
             {"Appeler Jean aujourd'hui à 15h", "Appeler Jean aujourd'hui", janvier(15, 15)},
             {"demain fête à 25h", "fête à 25h", janvier(16, 9)},
             {"à 25h fête", "25h fête", std::nullopt},
@@ -369,9 +369,11 @@ TEST(Analyseur, AnyInputGivesAResult)
     std::string repete;
     for (int i = 0; i < 5'000; ++i)
         repete += "dans 1 j demain à 9h lundi midi ";
+    // The first delay, with the first clock time on its day.
     const Analyse r = analyser(repete, mercredi_14h, plus_une);
-    EXPECT_EQ(r.due_at, janvier(16, 14));
-    EXPECT_EQ(r.body.size(), repete.size() - std::string_view("dans 1 j ").size() - 1);
+    EXPECT_EQ(r.due_at, janvier(16, 9));
+    EXPECT_EQ(r.body.size(),
+              repete.size() - std::string_view("dans 1 j ").size() - std::string_view("à 9h ").size() - 1);
 }
 
 TEST(Analyseur, WithoutAnOffsetUsesTheSystemOffsetInForceAtNow)

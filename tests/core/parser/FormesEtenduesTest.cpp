@@ -94,8 +94,8 @@ TEST(FormesEtendues, WhatIsNotADelayStaysInTheBody)
     const Instant now = mercredi_14h;
     verifier(
         {
-            // A bare "h" after days is a clock time, which a delay leaves in the body.
-            {"dans 2 jours 15h golf", "15h golf", now + days{2}},
+            // A bare "h" after days is the clock time of that day, not 15 more hours.
+            {"dans 2 jours 15h golf", "golf", janvier(17, 15)},
             // Minutes past 59, or a smaller unit that does not follow, end the delay or spoil it.
             {"dans 1h75 x", "dans 1h75 x", std::nullopt},
             {"in 2 hours 3 days x", "3 days x", now + 2h},
@@ -105,6 +105,55 @@ TEST(FormesEtendues, WhatIsNotADelayStaysInTheBody)
             {"dans très peu de temps", "dans très peu de temps", std::nullopt},
         },
         now, plus_une);
+}
+
+TEST(FormesEtendues, DelayInDaysWithAClockTimeIsThatDayAtThatTime)
+{
+    const Instant now = mercredi_14h + 17s;
+    verifier_complet(
+        {
+            {"dans 3 jours à 14h appeler Marc", "appeler Marc", janvier(18, 14)},
+            {"Appeler Jean dans 2 jours à 15h", "Appeler Jean", janvier(17, 15)},
+            {"dans quinze jours à 10h dentiste", "dentiste", janvier(30, 10)},
+            {"dans 1 semaine à 8h30 vaccin", "vaccin", janvier(22, 8, 30)},
+            {"dans 3 jours le matin x", "x", janvier(18, 9)},
+            {"dans 2 jours midi déjeuner", "déjeuner", janvier(17, 12)},
+            {"in 2 days at 5pm call", "call", janvier(17, 17)},
+            {"call Ann in 2 days at 5pm", "call Ann", janvier(17, 17)},
+            {"in 2 weeks at 9am dentist", "dentist", janvier(29, 9)},
+            {"in three days in the evening x", "x", janvier(18, 19)},
+            {"dentro de 2 días a las 17 llamar", "llamar", janvier(17, 17)},
+            {"en 3 días a las 9:30 médico", "médico", janvier(18, 9, 30)},
+            {"dentro de 2 días por la tarde x", "x", janvier(17, 15)},
+        },
+        now, plus_une);
+    verifier(
+        {
+            // Hours, half days and a clock that is no clock keep the plain delay.
+            {"dans 2 heures à 18h x", "18h x", now + 2h},
+            {"dans 2 jours et demi à 8h x", "8h x", now + 60h},
+            {"in 2 days at 5 x", "5 x", now + days{2}},
+            {"dans 0 jour à 8h x", "8h x", now},
+            {"dans 2 jours à 25h x", "25h x", now + days{2}},
+        },
+        now, plus_une);
+
+    // Tuesday 31 December 2024, 23:50 at -05:00: the days count from the local
+    // date, already 2025 in UTC.
+    constexpr seconds moins_cinq{-5h};
+    const Instant reveillon = local(2024, 12, 31, 23, 50, moins_cinq);
+    const auto a = [&](unsigned jour, int h) { return local(2025, 1, jour, h, 0, moins_cinq); };
+    verifier_complet(
+        {
+            {"dans 1 jour à 8h x", "x", a(1, 8)},
+            {"in 2 days at 11pm x", "x", a(2, 23)},
+            {"dentro de 3 días a las 7 x", "x", a(3, 7)},
+        },
+        reveillon, moins_cinq);
+    // The last day a due time can hold: a clock past its end keeps the delay.
+    const Instant fin = local(9999, 12, 30, 20, 0, seconds{0});
+    EXPECT_EQ(analyser("dans 1 jour à 23h x", fin, seconds{0}).due_at, local(9999, 12, 31, 23, 0, seconds{0}));
+    EXPECT_EQ(analyser("dans 1 jour à 23h x", fin, -10h).due_at, fin + days{1});
 }
 
 TEST(FormesEtendues, DatesWithAMonthName)
