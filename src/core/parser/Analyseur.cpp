@@ -195,9 +195,11 @@ std::optional<PartieDuJour> lire_partie_du_jour(const Motifs& m, std::string& te
 }
 
 // Day words (tomorrow, a weekday, next week), cut from the text; the day
-// they name, or absent when there is none.
+// they name, or absent when there is none. A qualifier before the weekday
+// ("next friday", "el próximo martes") stays, its span in `devant`: it goes
+// only with a clock time, so "next friday standup" keeps its "next".
 std::optional<chr::sys_days> lire_jour(const Motifs& m, std::string& texte, chr::sys_days aujourd_hui,
-                                       const Possibles& possibles)
+                                       const Possibles& possibles, std::optional<Correspondance::Etendue>& devant)
 {
     if (couper_toutes(m.apres_demain, texte))
         return aujourd_hui + chr::days{2};
@@ -212,7 +214,13 @@ std::optional<chr::sys_days> lire_jour(const Motifs& m, std::string& texte, chr:
             ++numero;
         const unsigned ecart = (numero + 7 - jour_semaine) % 7;
         jour = aujourd_hui + chr::days{ecart == 0 ? 7 : ecart};
-        couper(texte, *c);
+        if (c->a(Motifs::jour_devant)) {
+            devant = Correspondance::Etendue{c->debut(), c->groupes[Motifs::jour_devant].fin};
+            const std::size_t nom = c->groupes[Motifs::jour_lundi + numero].debut;
+            texte.erase(nom, c->fin() - nom);
+        } else {
+            couper(texte, *c);
+        }
         utf8::rogner_espaces(texte);
         // "mardi de la semaine prochaine": that weekday of next week.
         if (possibles.semaine && m.semaine_prochaine.trouve(texte))
@@ -223,10 +231,27 @@ std::optional<chr::sys_days> lire_jour(const Motifs& m, std::string& texte, chr:
     if (const auto c = m.semaine_prochaine.chercher(texte)) {
         if (!jour)
             jour = lundi_prochain;
+        devant.reset();
         couper(texte, *c);
         utf8::rogner_espaces(texte);
     }
     return jour;
+}
+
+// "next friday at noon": once the clock time is cut, the qualifier left
+// before the weekday goes too. A cut before it moved it back by what the text
+// lost, the trimmed white space included; one after it left it in place.
+void couper_le_qualificatif(std::string& texte, Correspondance::Etendue devant, Correspondance::Etendue coupe,
+                            std::size_t perdu)
+{
+    if (coupe.fin <= devant.debut) {
+        devant.debut -= perdu;
+        devant.fin -= perdu;
+    } else if (coupe.debut < devant.fin) {
+        return;
+    }
+    if (devant.fin <= texte.size())
+        texte.erase(devant.debut, devant.fin - devant.debut);
 }
 
 // The day of a date without a year: this year's, else the next year that
@@ -265,7 +290,8 @@ bool finit_par_la_lettre_a(const Motifs& m, std::string_view texte)
 // `nue_permise`: "at 8" alone is a clock time, as after a repetition
 // ("every day at 8"), where no other number can follow "at".
 std::optional<chr::minutes> lire_heure(const Motifs& m, std::string& texte, std::optional<int> partie, bool anglaise,
-                                       bool& a_devant_l_heure, bool nue_permise = false)
+                                       bool& a_devant_l_heure, bool nue_permise = false,
+                                       Correspondance::Etendue* coupe = nullptr)
 {
     const auto horaire = chercher_horaire(m, texte, partie.has_value() || nue_permise, anglaise);
     if (!horaire || horaire->heure > 23 || horaire->minute > 59)
@@ -279,6 +305,8 @@ std::optional<chr::minutes> lire_heure(const Motifs& m, std::string& texte, std:
                        finit_par_la_lettre_a(m, std::string_view{texte}.substr(0, horaire->texte.debut()));
     couper(texte, horaire->texte);
     utf8::rogner_espaces(texte);
+    if (coupe)
+        *coupe = horaire->texte.groupes[0];
     return chr::hours{h} + chr::minutes{horaire->minute};
 }
 
@@ -301,12 +329,17 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
         }
     }
     const auto partie = lire_partie_du_jour(m, texte, possibles);
-    const auto jour_dit = date ? std::nullopt : lire_jour(m, texte, aujourd_hui, possibles);
+    std::optional<Correspondance::Etendue> devant;
+    const auto jour_dit = date ? std::nullopt : lire_jour(m, texte, aujourd_hui, possibles, devant);
 
     chr::minutes heure{};
+    const std::size_t taille = texte.size();
+    Correspondance::Etendue coupe;
     if (const auto horloge = lire_heure(m, texte, partie ? std::optional{partie->heure} : std::nullopt,
-                                        possibles.anglaise, a_devant_l_heure)) {
+                                        possibles.anglaise, a_devant_l_heure, false, &coupe)) {
         heure = *horloge;
+        if (devant)
+            couper_le_qualificatif(texte, *devant, coupe, taille - texte.size());
     } else if (partie) {
         heure = chr::hours{partie->heure};
     } else if (date || jour_dit) {

@@ -56,7 +56,7 @@ constexpr const char* apres_demain = DEBUT_MOT "(?:après-demain|après demain|a
 constexpr const char* demain = DEBUT_MOT "(?:demain|tomorrow|mañana|manana)" FIN_MOT;
 
 constexpr const char* jour_nomme =
-    DEBUT_MOT "(?:(?:le|el|on)" ESP "++)?"
+    DEBUT_MOT "(?:(?:le|el|on)" ESP "++)?(?:(next|pr[óo]ximo)" ESP "++)?"
               "(?:(lundi|monday|lunes)|(mardi|tuesday|martes)|(mercredi|wednesday|miércoles|miercoles)"
               "|(jeudi|thursday|jueves)|(vendredi|friday|viernes)|(samedi|saturday|sábado|sabado)"
               "|(dimanche|sunday|domingo))"

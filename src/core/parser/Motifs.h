@@ -11,9 +11,10 @@ struct Motifs {
     // its unit, then a half or quarter of it, or a second number and unit.
     static constexpr std::size_t duree_fraction = 1, duree_nombre = 2, duree_unite = 3, duree_demi = 4,
                                  duree_nombre2 = 5, duree_unite2 = 6;
-    // Groups 1 to 7 of `jour_nomme` are the weekdays, Monday first; group 8 is
-    // the qualifier.
-    static constexpr std::size_t jour_lundi = 1, jour_qualificatif = 8;
+    // Group 1 of `jour_nomme` is a qualifier before the name ("next friday"),
+    // groups 2 to 8 are the weekdays, Monday first; group 9 is the qualifier
+    // after it.
+    static constexpr std::size_t jour_devant = 1, jour_lundi = 2, jour_qualificatif = 9;
     // Groups of `heure` (after a lead word).
     static constexpr std::size_t heure_espagnol = 1, heure_heure = 2, heure_separateur = 3, heure_minutes = 4,
                                  heure_suffixe = 5;

@@ -261,6 +261,43 @@ TEST(FormesEtendues, NextWeekIsItsMonday)
         mercredi_14h, plus_une);
 }
 
+TEST(FormesEtendues, AQualifiedWeekdayWithAClockTimeLeavesNoQualifier)
+{
+    // Said before or after the name, on a Wednesday and on a Saturday, where
+    // the named Saturday is the next one.
+    const std::vector<test::Cas> mercredi = {
+        {"next friday at noon lunch with Ann", "lunch with Ann", janvier(17, 12)},
+        {"lunch with Ann next friday at noon", "lunch with Ann", janvier(17, 12)},
+        {"at 5pm next saturday party", "party", janvier(18, 17)},
+        {"on next monday at 9:30 dentist", "dentist", janvier(20, 9, 30)},
+        {"vendredi prochain à 10h dentiste", "dentiste", janvier(17, 10)},
+        {"à 8h samedi qui vient courses", "courses", janvier(18, 8)},
+        {"el próximo martes a mediodía almuerzo", "almuerzo", janvier(21, 12)},
+        {"el proximo viernes a las 10 médico", "médico", janvier(17, 10)},
+        {"el sábado que viene a las 9 mercado", "mercado", janvier(18, 9)},
+        {"médico el martes que viene por la tarde", "médico", janvier(21, 15)},
+    };
+    verifier_complet(mercredi, mercredi_14h, plus_une);
+    const Instant samedi_10h = janvier(18, 10);
+    verifier_complet(
+        {
+            {"next friday at noon lunch", "lunch", janvier(24, 12)},
+            {"next saturday at 9am gym", "gym", janvier(25, 9)},
+            {"samedi prochain à 11h courses", "courses", janvier(25, 11)},
+            {"lundi prochain à 14h réunion", "réunion", janvier(20, 14)},
+            {"el próximo sábado a las 12 comida", "comida", janvier(25, 12)},
+            {"el domingo que viene a las 20h cena", "cena", janvier(19, 20)},
+        },
+        samedi_10h, plus_une);
+    // Without a clock time the qualifier before the name stays, as it always did.
+    verifier(
+        {
+            {"el próximo martes almuerzo", "el próximo almuerzo", janvier(21, 9)},
+            {"next friday standup", "next standup", janvier(17, 9)},
+        },
+        mercredi_14h, plus_une);
+}
+
 TEST(FormesEtendues, RepetitionsNotReadWholeGetNoDueTime)
 {
     verifier(
