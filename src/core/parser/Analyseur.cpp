@@ -137,6 +137,26 @@ Horaire horaire_anglais(const Correspondance& c, std::string_view t)
     return Horaire{heure > 23 ? heure : (heure + 23) % 24, 45, c.a(Motifs::anglaise_suffixe), c, true};
 }
 
+// Noon or midnight with the word that leads it ("à midi", "at noon", "al
+// mediodía"), so that none stays inside the body. The lead is looked for
+// just before the word only, which keeps a long text linear; the English "a"
+// before them is the article ("a midnight snack").
+Horaire midi_ou_minuit(const Motifs& m, std::string_view t, Correspondance c, int heure)
+{
+    const std::string_view avant = t.substr(0, c.debut());
+    std::size_t depart = avant.size() > 12 ? avant.size() - 12 : 0;
+    while (depart > 0 && (static_cast<unsigned char>(avant[depart]) & 0xC0) == 0x80)
+        --depart;
+    const auto mene = m.avant_midi_minuit.chercher(avant, depart);
+    if (!mene)
+        return Horaire{heure, 0, true, c, false};
+    const std::string mot = replier(c.texte(t, 0));
+    if ((mot == "noon" || mot == "midnight") && replier(mene->texte(avant, Motifs::mene_midi)) == "a")
+        return Horaire{heure, 0, true, c, false};
+    c.groupes[0].debut = mene->debut();
+    return Horaire{heure, 0, true, c, true};
+}
+
 // The first way of writing a time that applies decides, even when its hour or
 // minutes are out of range. A bare hour after a lead word is a time in
 // Spanish ("a las 10"), or when the sentence names a part of the day.
@@ -169,9 +189,9 @@ std::optional<Horaire> chercher_horaire(const Motifs& m, std::string_view t, boo
         }
     }
     if (const auto c = m.midi.chercher(t))
-        return Horaire{12, 0, true, *c, false};
+        return midi_ou_minuit(m, t, *c, 12);
     if (const auto c = m.minuit.chercher(t))
-        return Horaire{0, 0, true, *c, false};
+        return midi_ou_minuit(m, t, *c, 0);
     return std::nullopt;
 }
 
@@ -194,6 +214,20 @@ std::optional<PartieDuJour> lire_partie_du_jour(const Motifs& m, std::string& te
     return PartieDuJour{heure, c->a(Motifs::partie_aujourd_hui)};
 }
 
+// "next" or "el próximo" right before the weekday that begins at `nom`.
+// Only the last few characters are searched, which keeps a long text linear.
+std::optional<Correspondance::Etendue> qualificatif_devant(const Motifs& m, std::string_view texte, std::size_t nom)
+{
+    const std::string_view avant = texte.substr(0, nom);
+    std::size_t depart = avant.size() > 16 ? avant.size() - 16 : 0;
+    while (depart > 0 && (static_cast<unsigned char>(avant[depart]) & 0xC0) == 0x80)
+        --depart;
+    const auto c = m.avant_jour.chercher(avant, depart);
+    if (!c)
+        return std::nullopt;
+    return Correspondance::Etendue{c->debut(), c->groupes[Motifs::jour_devant].fin};
+}
+
 // Day words (tomorrow, a weekday, next week), cut from the text; the day
 // they name, or absent when there is none. A qualifier before the weekday
 // ("next friday", "el próximo martes") stays, its span in `devant`: it goes
@@ -214,13 +248,8 @@ std::optional<chr::sys_days> lire_jour(const Motifs& m, std::string& texte, chr:
             ++numero;
         const unsigned ecart = (numero + 7 - jour_semaine) % 7;
         jour = aujourd_hui + chr::days{ecart == 0 ? 7 : ecart};
-        if (c->a(Motifs::jour_devant)) {
-            devant = Correspondance::Etendue{c->debut(), c->groupes[Motifs::jour_devant].fin};
-            const std::size_t nom = c->groupes[Motifs::jour_lundi + numero].debut;
-            texte.erase(nom, c->fin() - nom);
-        } else {
-            couper(texte, *c);
-        }
+        devant = qualificatif_devant(m, texte, c->debut());
+        couper(texte, *c);
         utf8::rogner_espaces(texte);
         // "mardi de la semaine prochaine": that weekday of next week.
         if (possibles.semaine && m.semaine_prochaine.trouve(texte))
@@ -335,9 +364,13 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
     chr::minutes heure{};
     const std::size_t taille = texte.size();
     Correspondance::Etendue coupe;
+    // "ce soir à minuit": the midnight that ends the evening, not the one
+    // that began its day.
+    bool fin_de_soiree = false;
     if (const auto horloge = lire_heure(m, texte, partie ? std::optional{partie->heure} : std::nullopt,
                                         possibles.anglaise, a_devant_l_heure, false, &coupe)) {
         heure = *horloge;
+        fin_de_soiree = partie && partie->heure != MATIN && heure == chr::minutes{0};
         if (devant)
             couper_le_qualificatif(texte, *devant, coupe, taille - texte.size());
     } else if (partie) {
@@ -358,6 +391,8 @@ std::optional<Instant> lire_jour_et_heure(const Motifs& m, std::string& texte, I
         return Instant{*jour + heure} - decalage;
     }
     Instant cible = (jour_dit ? *jour_dit : aujourd_hui) + heure;
+    if (fin_de_soiree)
+        cible += chr::days{1};
     if (!jour_dit && cible <= local) {
         // "tonight" said once the evening has begun: now, not tomorrow.
         if (partie && partie->aujourd_hui)

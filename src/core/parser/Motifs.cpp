@@ -56,11 +56,15 @@ constexpr const char* apres_demain = DEBUT_MOT "(?:après-demain|après demain|a
 constexpr const char* demain = DEBUT_MOT "(?:demain|tomorrow|mañana|manana)" FIN_MOT;
 
 constexpr const char* jour_nomme =
-    DEBUT_MOT "(?:(?:le|el|on)" ESP "++)?(?:(next|pr[óo]ximo)" ESP "++)?"
+    DEBUT_MOT "(?:(?:le|el|on)" ESP "++)?"
               "(?:(lundi|monday|lunes)|(mardi|tuesday|martes)|(mercredi|wednesday|miércoles|miercoles)"
               "|(jeudi|thursday|jueves)|(vendredi|friday|viernes)|(samedi|saturday|sábado|sabado)"
               "|(dimanche|sunday|domingo))"
               "(?:" ESP "++(prochain|qui vient|next|próximo|proximo|que viene))?" FIN_MOT;
+
+// Searched in the few characters before a weekday: "next friday", "el
+// próximo martes". Apart from `jour_nomme`, which every sentence runs.
+constexpr const char* avant_jour = DEBUT_MOT "((?:(?:on|el)" ESP "++)?(?:next|pr[óo]ximo))" ESP "++\\z";
 
 // White space before an optional part belongs to that part, so a match never
 // ends on white space.
@@ -193,6 +197,9 @@ constexpr const char* midi = DEBUT_MOT "(?:midi|noon|mediodía|mediodia)" FIN_MO
 
 constexpr const char* minuit = DEBUT_MOT "(?:minuit|midnight|medianoche)" FIN_MOT;
 
+// Searched in the few characters before noon or midnight.
+constexpr const char* avant_midi_minuit = DEBUT_MOT "(à|a|vers|at|around|al)" ESP "++\\z";
+
 constexpr const char* ouvertures =
     "^" ESP "*+(?:rappelle-moi" APRES_RAPPELLE "|rappelle moi" APRES_RAPPELLE "|pense à" ESP "++"
     "|remind me" ESP "++(?:to" ESP "++)?"
@@ -243,17 +250,18 @@ constexpr const char* jour_semaine = DEBUT_MOT "(?:" NOMS_JOURS ")" FIN_MOT;
 
 Motifs::Motifs()
     : duree(sources::duree), apres_demain(sources::apres_demain), demain(sources::demain),
-      jour_nomme(sources::jour_nomme), heure(sources::heure), heure_anglaise(sources::heure_anglaise),
-      complement_heure(sources::complement_heure), heure_nue(sources::heure_nue), date(sources::date),
-      partie_du_jour(sources::partie_du_jour), semaine_prochaine(sources::semaine_prochaine),
-      repetition(sources::repetition), repetition_rang(sources::repetition_rang),
-      repetition_quantieme(sources::repetition_quantieme), repetition_jours(sources::repetition_jours),
-      repetition_ouvree(sources::repetition_ouvree), repetition_unite(sources::repetition_unite),
-      repetition_fin(sources::repetition_fin), repetition_nombre(sources::repetition_nombre),
-      nom_de_jour(sources::nom_de_jour), reste_de_repetition(sources::reste_de_repetition), midi(sources::midi),
-      minuit(sources::minuit), ouvertures(sources::ouvertures), preposition_finale(sources::preposition_finale),
-      preposition_initiale(sources::preposition_initiale), indice_temporel(sources::indice_temporel),
-      jour_semaine(sources::jour_semaine)
+      jour_nomme(sources::jour_nomme), avant_jour(sources::avant_jour), heure(sources::heure),
+      heure_anglaise(sources::heure_anglaise), complement_heure(sources::complement_heure),
+      heure_nue(sources::heure_nue), date(sources::date), partie_du_jour(sources::partie_du_jour),
+      semaine_prochaine(sources::semaine_prochaine), repetition(sources::repetition),
+      repetition_rang(sources::repetition_rang), repetition_quantieme(sources::repetition_quantieme),
+      repetition_jours(sources::repetition_jours), repetition_ouvree(sources::repetition_ouvree),
+      repetition_unite(sources::repetition_unite), repetition_fin(sources::repetition_fin),
+      repetition_nombre(sources::repetition_nombre), nom_de_jour(sources::nom_de_jour),
+      reste_de_repetition(sources::reste_de_repetition), midi(sources::midi), minuit(sources::minuit),
+      avant_midi_minuit(sources::avant_midi_minuit), ouvertures(sources::ouvertures),
+      preposition_finale(sources::preposition_finale), preposition_initiale(sources::preposition_initiale),
+      indice_temporel(sources::indice_temporel), jour_semaine(sources::jour_semaine)
 {
 }
 

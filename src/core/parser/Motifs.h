@@ -11,10 +11,9 @@ struct Motifs {
     // its unit, then a half or quarter of it, or a second number and unit.
     static constexpr std::size_t duree_fraction = 1, duree_nombre = 2, duree_unite = 3, duree_demi = 4,
                                  duree_nombre2 = 5, duree_unite2 = 6;
-    // Group 1 of `jour_nomme` is a qualifier before the name ("next friday"),
-    // groups 2 to 8 are the weekdays, Monday first; group 9 is the qualifier
-    // after it.
-    static constexpr std::size_t jour_devant = 1, jour_lundi = 2, jour_qualificatif = 9;
+    // Groups 1 to 7 of `jour_nomme` are the weekdays, Monday first; group 8 is
+    // the qualifier. Group 1 of `avant_jour` is a qualifier before the name.
+    static constexpr std::size_t jour_lundi = 1, jour_qualificatif = 8, jour_devant = 1;
     // Groups of `heure` (after a lead word).
     static constexpr std::size_t heure_espagnol = 1, heure_heure = 2, heure_separateur = 3, heure_minutes = 4,
                                  heure_suffixe = 5;
@@ -29,6 +28,8 @@ struct Motifs {
     // Groups of `heure_nue`.
     static constexpr std::size_t nue_heure = 1, nue_h = 2, nue_minutes_h = 3, nue_minutes_deux_points = 4,
                                  nue_suffixe = 5;
+    // Group of `avant_midi_minuit`: the lead word.
+    static constexpr std::size_t mene_midi = 1;
     // Group of `preposition_finale`: the word alone.
     static constexpr std::size_t preposition = 1;
     // Groups of `repetition_jours` and `repetition_unite`: the interval said
@@ -46,6 +47,7 @@ struct Motifs {
     Motif apres_demain;
     Motif demain;
     Motif jour_nomme;
+    Motif avant_jour;
     Motif heure;
     Motif heure_anglaise;
     Motif complement_heure;
@@ -65,6 +67,7 @@ struct Motifs {
     Motif reste_de_repetition;
     Motif midi;
     Motif minuit;
+    Motif avant_midi_minuit;
     Motif ouvertures;
     Motif preposition_finale;
     Motif preposition_initiale;

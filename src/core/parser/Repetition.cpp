@@ -298,8 +298,7 @@ std::optional<Repetition> lire_repetition(const Motifs& m, std::string& texte, c
         }
     } else if (r->frequence == "WEEKLY" && r->jours == 0) {
         // "toutes les semaines le lundi".
-        if (const auto c = m.jour_nomme.chercher(texte);
-            c && !c->a(Motifs::jour_qualificatif) && !c->a(Motifs::jour_devant)) {
+        if (const auto c = m.jour_nomme.chercher(texte); c && !c->a(Motifs::jour_qualificatif)) {
             std::size_t numero = 0;
             while (!c->a(Motifs::jour_lundi + numero))
                 ++numero;

@@ -298,6 +298,54 @@ TEST(FormesEtendues, AQualifiedWeekdayWithAClockTimeLeavesNoQualifier)
         mercredi_14h, plus_une);
 }
 
+TEST(FormesEtendues, NoonAndMidnightAloneAndAfterADayWord)
+{
+    verifier_complet(
+        {
+            {"déjeuner à midi avec Ann", "déjeuner avec Ann", janvier(16, 12)},
+            {"dejeuner a midi avec Ann", "dejeuner avec Ann", janvier(16, 12)},
+            {"demain midi pique-nique", "pique-nique", janvier(16, 12)},
+            {"vendredi à midi déjeuner", "déjeuner", janvier(17, 12)},
+            {"samedi à minuit feu", "feu", janvier(18, 0)},
+            {"ce soir à minuit feu", "feu", janvier(16, 0)},
+            {"demain soir à minuit feu", "feu", janvier(17, 0)},
+            {"lunch with Ann at noon", "lunch with Ann", janvier(16, 12)},
+            {"tomorrow at noon lunch", "lunch", janvier(16, 12)},
+            {"friday at midnight deploy", "deploy", janvier(17, 0)},
+            {"tonight at midnight deploy", "deploy", janvier(16, 0)},
+            {"mañana a mediodía comer", "comer", janvier(16, 12)},
+            {"el viernes a medianoche copia", "copia", janvier(17, 0)},
+            {"esta noche a medianoche copia", "copia", janvier(16, 0)},
+        },
+        mercredi_14h, plus_une);
+    // Midnight and "mediodía" are no hint of time for the completeness test.
+    verifier(
+        {
+            {"à minuit sortie", "sortie", janvier(16, 0)},
+            {"comer al mediodía con Ana", "comer con Ana", janvier(16, 12)},
+        },
+        mercredi_14h, plus_une);
+    // "ce soir à minuit" said alone keeps its words, as any sentence of time alone.
+    EXPECT_EQ(analyser("ce soir à minuit", mercredi_14h, plus_une), (Analyse{"ce soir à minuit", janvier(16, 0), {}}));
+
+    // Tuesday 31 December 2024, 23:50 at -05:00: tonight's midnight is ten
+    // minutes away, the next year's.
+    constexpr seconds moins_cinq{-5h};
+    const Instant now = local(2024, 12, 31, 23, 50, moins_cinq);
+    const auto a = [&](unsigned jour, int h) { return local(2025, 1, jour, h, 0, moins_cinq); };
+    verifier_complet(
+        {
+            {"ce soir à minuit feu", "feu", a(1, 0)},
+            {"à midi déjeuner", "déjeuner", a(1, 12)},
+            {"demain à midi déjeuner", "déjeuner", a(1, 12)},
+            {"tonight at midnight toast", "toast", a(1, 0)},
+            {"tomorrow at noon lunch", "lunch", a(1, 12)},
+            {"esta noche a medianoche brindis", "brindis", a(1, 0)},
+            {"el jueves al mediodía comida", "comida", a(2, 12)},
+        },
+        now, moins_cinq);
+}
+
 TEST(FormesEtendues, RepetitionsNotReadWholeGetNoDueTime)
 {
     verifier(
