@@ -50,8 +50,9 @@ constexpr const char* duree =
               "|" ESP "*+(?:(?:et|and|y)" ESP "++)?(" NOMBRE ")(?:" ESP "*+(" UNITE "))?)?"
               ")" FIN_MOT;
 
-constexpr const char* apres_demain = DEBUT_MOT "(?:après-demain|après demain|apres-demain|apres demain"
-                                               "|day after tomorrow|pasado mañana|pasado manana)" FIN_MOT;
+constexpr const char* apres_demain =
+    DEBUT_MOT "(?:après-demain|après demain|apres-demain|apres demain|pasado mañana"
+              "|pasado manana|(?:the" ESP "++)?day" ESP "++after" ESP "++tomorrow)" FIN_MOT;
 
 constexpr const char* demain = DEBUT_MOT "(?:demain|tomorrow|mañana|manana)" FIN_MOT;
 

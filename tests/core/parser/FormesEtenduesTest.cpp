@@ -346,6 +346,28 @@ TEST(FormesEtendues, NoonAndMidnightAloneAndAfterADayWord)
         now, moins_cinq);
 }
 
+TEST(FormesEtendues, TheDayAfterTomorrowLeavesNoWordBehind)
+{
+    const std::vector<test::Cas> cas = {
+        {"the day after tomorrow at 8am flight", "flight", janvier(17, 8)},
+        {"flight the day after tomorrow at 8am", "flight", janvier(17, 8)},
+        {"The day after tomorrow pay rent", "pay rent", janvier(17, 9)},
+        {"après-demain à 8h vol", "vol", janvier(17, 8)},
+        {"vol après demain à midi", "vol", janvier(17, 12)},
+        {"pasado mañana a las 8 vuelo", "vuelo", janvier(17, 8)},
+        {"vuelo pasado manana por la tarde", "vuelo", janvier(17, 15)},
+    };
+    verifier_complet(cas, mercredi_14h, plus_une);
+    // Saturday 18 January, 10:00: Monday.
+    verifier_complet(
+        {
+            {"the day after tomorrow at 8am flight", "flight", janvier(20, 8)},
+            {"après-demain à 8h vol", "vol", janvier(20, 8)},
+            {"pasado mañana a las 8 vuelo", "vuelo", janvier(20, 8)},
+        },
+        janvier(18, 10), plus_une);
+}
+
 TEST(FormesEtendues, RepetitionsNotReadWholeGetNoDueTime)
 {
     verifier(
