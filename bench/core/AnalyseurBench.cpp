@@ -113,6 +113,23 @@ constexpr std::array<const char*, 24> formes_etendues = {
     "every monday gym",
 };
 
+// A delay in days with a clock time, a qualified weekday with one, noon and
+// midnight with their lead words.
+constexpr std::array<const char*, 12> jours_et_heures = {
+    "dans 3 jours à 14h appeler Marc",
+    "in 2 days at 5pm call",
+    "dentro de 2 días a las 17 llamar",
+    "dans quinze jours à 10h dentiste",
+    "next friday at noon lunch with Ann",
+    "vendredi prochain à 10h dentiste",
+    "el próximo martes a mediodía almuerzo",
+    "el sábado que viene a las 9 mercado",
+    "déjeuner à midi avec Ann",
+    "ce soir à minuit feu",
+    "tonight at midnight deploy",
+    "the day after tomorrow at 8am flight",
+};
+
 // Wednesday 15 January 2025, 13:00 UTC.
 const Instant maintenant = depuis_iso("2025-01-15T13:00:00Z").value();
 
@@ -149,6 +166,17 @@ void analyser_les_formes_etendues(benchmark::State& etat)
     etat.SetItemsProcessed(etat.iterations());
 }
 BENCHMARK(analyser_les_formes_etendues);
+
+void analyser_jours_et_heures(benchmark::State& etat)
+{
+    std::size_t i = 0;
+    for (auto _ : etat) {
+        benchmark::DoNotOptimize(analyser(jours_et_heures[i], maintenant, std::chrono::hours{1}));
+        i = i + 1 == jours_et_heures.size() ? 0 : i + 1;
+    }
+    etat.SetItemsProcessed(etat.iterations());
+}
+BENCHMARK(analyser_jours_et_heures);
 
 void chercher_un_indice_temporel(benchmark::State& etat)
 {
