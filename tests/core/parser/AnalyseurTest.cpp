@@ -17,17 +17,12 @@ using namespace std::chrono_literals;
 namespace
 {
 
+using test::janvier;
 using test::local;
 using test::texte;
+constexpr auto plus_une = test::PLUS_UNE;
+const Instant mercredi_14h = test::MERCREDI_14H;
 using test::verifier;
-
-// Wednesday 15 January 2025, 14:00 at +01:00.
-constexpr seconds plus_une{1h};
-const Instant mercredi_14h = local(2025, 1, 15, 14, 0, plus_une);
-Instant janvier(unsigned jour, int h, int mi = 0)
-{
-    return local(2025, 1, jour, h, mi, plus_une);
-}
 
 } // namespace
 

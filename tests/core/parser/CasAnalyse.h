@@ -19,6 +19,19 @@ inline Instant local(int a, unsigned m, unsigned j, int h, int mi, std::chrono::
     return Instant{sys_days{year{a} / m / j}} + hours{h} + minutes{mi} - decalage;
 }
 
+// The tables' clock: Wednesday 15 January 2025, 14:00 at +01:00.
+inline constexpr std::chrono::seconds PLUS_UNE{std::chrono::hours{1}};
+inline const Instant MERCREDI_14H = local(2025, 1, 15, 14, 0, PLUS_UNE);
+// A local date-time at +01:00, and one of January 2025.
+inline Instant le(int annee, unsigned mois, unsigned jour, int h, int mi = 0)
+{
+    return local(annee, mois, jour, h, mi, PLUS_UNE);
+}
+inline Instant janvier(unsigned jour, int h, int mi = 0)
+{
+    return le(2025, 1, jour, h, mi);
+}
+
 inline std::string texte(const std::optional<Instant>& moment)
 {
     return moment ? iso(*moment) : "absent";

@@ -19,23 +19,15 @@
 using namespace zeltra;
 using namespace std::chrono;
 using namespace std::chrono_literals;
+using test::janvier;
+using test::le;
 using test::local;
 using test::texte;
+constexpr auto plus_une = test::PLUS_UNE;
+const Instant mercredi_14h = test::MERCREDI_14H;
 
 namespace
 {
-
-// Wednesday 15 January 2025, 14:00 in Paris (+01:00).
-constexpr seconds plus_une{1h};
-const Instant mercredi_14h = local(2025, 1, 15, 14, 0, plus_une);
-Instant le(int annee, unsigned mois, unsigned jour, int h, int mi = 0)
-{
-    return local(annee, mois, jour, h, mi, plus_une);
-}
-Instant janvier(unsigned jour, int h, int mi = 0)
-{
-    return le(2025, 1, jour, h, mi);
-}
 
 struct Cas {
     const char* phrase;
