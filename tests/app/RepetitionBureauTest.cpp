@@ -33,8 +33,13 @@ constexpr Langue LANGUES[] = {
     {"es", "todos los lunes a las 9 reunion de equipo", "reunion de equipo"},
 };
 
+// Each language starts a new note under a pointer at rest away from it: the
+// last click of the language before would otherwise sit where this note's
+// first card comes, and a card rebuilt under a resting pointer takes a
+// quick press there for a stray one (as it is meant to).
 void choisir_langue(zeltra::test::NoteReelle& note, const char* langue)
 {
+    shell("xdotool mousemove 5 790");
     const auto config = note.dossier / "home/.config/zeltra-memo/config.json";
     fs::create_directories(config.parent_path());
     std::ofstream(config) << R"({"langue": ")" << langue << R"("})";

@@ -332,6 +332,8 @@ TEST_F(NoteTest, RepaintsOnlyWhenWhatIsShownChanges)
         {"status", [](Rappel& r) { r.status = "snoozed"; }},
         {"severity", [](Rappel& r) { r.severity = "urgent"; }},
         {"id", [](Rappel& r) { r.id = "s2"; }},
+        {"repetition", [](Rappel& r) { r.recurrence = "FREQ=DAILY;BYHOUR=9;BYMINUTE=0"; }},
+        {"missed", [](Rappel& r) { r.missed = 3; }},
     };
     for (const auto& c : changements) {
         SCOPED_TRACE(c.nom);

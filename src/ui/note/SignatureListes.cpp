@@ -13,7 +13,7 @@ bool SignatureListes::egale(const std::vector<Rappel>& sonnent, const PageListe&
     for (const auto* liste : {&sonnent, &a_venir.rappels, &notes.rappels}) {
         for (const auto& r : *liste) {
             if (trace->id != r.id || trace->body != r.body || trace->due_at != r.due_at || trace->status != r.status ||
-                trace->severity != r.severity)
+                trace->severity != r.severity || trace->recurrence != r.recurrence || trace->missed != r.missed)
                 return false;
             ++trace;
         }
@@ -29,7 +29,7 @@ bool SignatureListes::changer(const std::vector<Rappel>& sonnent, const PageList
     traces.reserve(sonnent.size() + a_venir.rappels.size() + notes.rappels.size());
     for (const auto* liste : {&sonnent, &a_venir.rappels, &notes.rappels})
         for (const auto& r : *liste)
-            traces.push_back({r.id, r.body, r.due_at, r.status, r.severity});
+            traces.push_back({r.id, r.body, r.due_at, r.status, r.severity, r.recurrence, r.missed});
     traces_ = std::move(traces);
     places_ = {a_venir.debut, a_venir.total, notes.debut, notes.total};
     return true;

@@ -29,6 +29,8 @@ private:
         std::optional<std::string> due_at;
         std::string status;
         std::string severity;
+        std::optional<std::string> recurrence;
+        int missed = 0;
     };
     struct Places {
         std::size_t debut_a_venir;
