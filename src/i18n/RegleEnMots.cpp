@@ -1,5 +1,6 @@
 #include "i18n/RegleEnMots.h"
 
+#include "core/recurrence/PartiesRegle.h"
 #include "i18n/Traduction.h"
 
 #include <algorithm>
@@ -100,14 +101,11 @@ bool lire_jours(std::string_view valeur, std::vector<Jour>& cible)
 Parties lire(std::string_view regle)
 {
     Parties p;
-    for (const auto partie : morceaux(regle, ';')) {
-        const auto egal = partie.find('=');
-        if (egal == std::string_view::npos) {
+    for (const auto& [cle, valeur] : parties_regle(regle)) {
+        if (cle.empty()) {
             p.autre = true;
             continue;
         }
-        const auto cle = partie.substr(0, egal);
-        const auto valeur = partie.substr(egal + 1);
         bool lu = true;
         if (cle == "FREQ")
             p.frequence = valeur;

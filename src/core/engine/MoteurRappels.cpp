@@ -5,6 +5,7 @@
 #include "core/errors/RappelInconnu.h"
 #include "core/errors/ValeurInvalide.h"
 #include "core/record/Uuid.h"
+#include "core/recurrence/RecurrenceDuRappel.h"
 #include "core/recurrence/RegleRecurrence.h"
 #include "core/texte/TexteUtf8.h"
 
@@ -54,11 +55,6 @@ void MoteurRappels::signaler(const Rappel& rappel, const char* action, std::opti
 
 namespace
 {
-
-ValeurInvalide repetition_sans_echeance()
-{
-    return ValeurInvalide("Un rappel répété doit avoir une échéance", {"err.recurrence_sans_echeance", {}});
-}
 
 // The series' first occurrence on or after `debut`, and its rule as stored.
 std::pair<Instant, std::string> serie_depuis(const std::string& regle, Instant debut)

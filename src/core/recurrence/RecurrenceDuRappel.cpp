@@ -7,6 +7,11 @@
 namespace zeltra
 {
 
+ValeurInvalide repetition_sans_echeance()
+{
+    return ValeurInvalide("Un rappel répété doit avoir une échéance", {"err.recurrence_sans_echeance", {}});
+}
+
 void verifier_recurrence(Rappel& rappel)
 {
     if (!rappel.recurrence)
@@ -17,7 +22,7 @@ void verifier_recurrence(Rappel& rappel)
     }
     const auto due = rappel.echeance();
     if (!due || rappel.est_memo())
-        throw ValeurInvalide("Un rappel répété doit avoir une échéance", {"err.recurrence_sans_echeance", {}});
+        throw repetition_sans_echeance();
     rappel.recurrence = RegleRecurrence::lire(*rappel.recurrence, *due).texte();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/errors/ValeurInvalide.h"
 #include "core/record/HeureLocale.h"
+#include "core/recurrence/PartiesRegle.h"
 
 #include <libical/ical.h>
 
@@ -41,29 +42,13 @@ ValeurInvalide hors_limites(std::string_view texte)
                           {"err.recurrence_limites", {{"regle", citee(texte)}}});
 }
 
-// "FREQ=DAILY;COUNT=5" → {"FREQ", "DAILY"}, {"COUNT", "5"}.
-std::vector<std::pair<std::string, std::string>> parties(const std::string& texte)
+// The rule's parts, each a key and its value.
+std::vector<PartieRegle> parties(const std::string& texte)
 {
-    std::vector<std::pair<std::string, std::string>> resultat;
-    std::size_t debut = 0;
-    while (debut <= texte.size()) {
-        const auto fin = std::min(texte.find(';', debut), texte.size());
-        const std::string partie = texte.substr(debut, fin - debut);
-        const auto egal = partie.find('=');
-        if (egal == std::string::npos || egal == 0)
-            throw illisible(texte);
-        resultat.emplace_back(partie.substr(0, egal), partie.substr(egal + 1));
-        debut = fin + 1;
-    }
-    return resultat;
-}
-
-std::string assembler(const std::vector<std::pair<std::string, std::string>>& liste)
-{
-    std::string texte;
-    for (const auto& [cle, valeur] : liste)
-        texte += (texte.empty() ? "" : ";") + cle + '=' + valeur;
-    return texte;
+    auto liste = parties_regle(texte);
+    if (std::any_of(liste.begin(), liste.end(), [](const PartieRegle& p) { return p.cle.empty(); }))
+        throw illisible(texte);
+    return liste;
 }
 
 // A whole number from 1 to `plafond`, read before the library does: it
@@ -167,7 +152,7 @@ RegleRecurrence RegleRecurrence::lire(std::string_view entree, Instant debut)
     bool ajoute = false;
     const auto completer = [&](const short* valeurs, const char* cle, int valeur) {
         if (sans_valeur(valeurs)) {
-            liste.emplace_back(cle, std::to_string(valeur));
+            liste.push_back({cle, std::to_string(valeur)});
             ajoute = true;
         }
     };
@@ -177,7 +162,7 @@ RegleRecurrence RegleRecurrence::lire(std::string_view entree, Instant debut)
     if (horloge.seconde != 0)
         completer(regle->by_second, "BYSECOND", horloge.seconde);
     if (ajoute) {
-        texte = assembler(liste);
+        texte = assembler_regle(liste);
         regle = analyser(texte);
     }
     RegleRecurrence resultat{texte, regle};
@@ -277,7 +262,7 @@ RegleRecurrence RegleRecurrence::depuis(Instant debut, Instant nouveau_debut) co
     for (auto& [cle, valeur] : liste)
         if (cle == "COUNT")
             valeur = std::to_string(std::max(1, regle_->count - avant));
-    const auto texte = assembler(liste);
+    const auto texte = assembler_regle(liste);
     return RegleRecurrence{texte, analyser(texte)};
 }
 
