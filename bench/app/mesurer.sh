@@ -19,14 +19,10 @@ export HOME=$travail/home
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME XDG_CACHE_HOME
 mkdir -p "$HOME"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$travail/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $travail/display ]] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$travail/display")
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$travail"' EXIT
-sleep 0.5
+# shellcheck source=../support/commun.sh
+. "$racine/bench/support/commun.sh"
+ecran_prive "$travail"
+trap 'kill "${ecran_pids[@]}" 2>/dev/null; rm -rf "$travail"' EXIT
 
 # Microseconds from launch until the program has a visible window. The
 # waiter sleeps on the X server's events: a poller started every few
@@ -35,7 +31,6 @@ sleep 0.5
 jusqu_a_la_fenetre() {
   timeout 30 "$attente" "$@" 2>/dev/null || true
 }
-mediane() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'; }
 rapport() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # Xpad as a first start finds it: its notes and settings go between runs,
 # and so does any Xpad of an earlier run still on this display (a new start
@@ -70,13 +65,13 @@ for _ in $(seq "$tours"); do
     jusqu_a_la_fenetre "$xpad" >>"$travail/xpad"
   fi
 done
-note=$(mediane <"$travail/note")
-plancher=$(mediane <"$travail/plancher")
-plancher_texte=$(mediane <"$travail/texte")
+note=$(mediane_us <"$travail/note")
+plancher=$(mediane_us <"$travail/plancher")
+plancher_texte=$(mediane_us <"$travail/texte")
 echo "start to window shown (median of $tours alternated runs, $(wc -l <"$travail/note") of the note's, $(wc -l <"$travail/xpad") of Xpad's): note ${note} ms, minimal Qt ${plancher} ms, minimal Qt with text ${plancher_texte} ms"
 echo "  note / minimal Qt with text: $(rapport "$note" "$plancher_texte")"
 if [[ -n $xpad ]]; then
-  demarrage_xpad=$(mediane <"$travail/xpad")
+  demarrage_xpad=$(mediane_us <"$travail/xpad")
   echo "  Xpad ${demarrage_xpad} ms; note / Xpad: $(rapport "$note" "$demarrage_xpad")"
 fi
 

@@ -14,52 +14,22 @@ travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME DISPLAY WAYLAND_DISPLAY
 
-# An export of A upcoming and D done reminders, a few ringing ones first.
-generer() {
-  sqlite3 :memory: <<SQL >"$3"
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5 + $1 + $2),
-r AS (SELECT i,
-             CASE WHEN i <= 5 THEN 'active' WHEN i <= 5 + $1 THEN 'scheduled' ELSE 'done' END AS statut,
-             CASE WHEN i <= 5 THEN -i WHEN i <= 5 + $1 THEN i - 5 ELSE -10 * (i - 5 - $1) END AS minutes
-      FROM n)
-SELECT json_object('format', 1, 'rappels', json_group_array(json_object(
-         'body', 'rappel numéro ' || i || ' : appeler quelqu''un à propos de tout',
-         'status', statut,
-         'due_at', strftime('%Y-%m-%dT%H:%M:%SZ', 'now', minutes || ' minutes'),
-         'kind', 'reminder',
-         'id', printf('loc_%020d', i),
-         'created_at', strftime('%Y-%m-%dT%H:%M:%SZ', 'now', (minutes - 1440) || ' minutes'))))
-FROM r;
-SQL
-}
-
-mediane() {
-  local n=$1
-  shift
-  local -a temps=()
-  for _ in $(seq "$n"); do
-    # EPOCHREALTIME is read by the shell itself: no extra process is timed.
-    local debut=${EPOCHREALTIME/[.,]/}
-    "$@" >/dev/null
-    local fin=${EPOCHREALTIME/[.,]/}
-    temps+=($((fin - debut)))
-  done
-  printf '%s\n' "${temps[@]}" | sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f ms\n", m / 1000 }'
-}
+# shellcheck source=../support/commun.sh
+. "$racine/bench/support/commun.sh"
 
 for forme in "1000 99000" "1000 0" "50000 50000" "50000 0"; do
   read -r a_venir finis <<<"$forme"
   export HOME=$travail/liste-$a_venir-$finis
   mkdir -p "$HOME"
-  generer "$a_venir" "$finis" "$HOME/export.json"
+  export_genere 5 "$a_venir" "$finis" "$HOME/export.json"
   "$exe" import "$HOME/export.json" >/dev/null
-  echo "liste, $a_venir upcoming + $finis done (median of $tours): $(mediane "$tours" "$exe" liste)"
+  echo "liste, $a_venir upcoming + $finis done (median of $tours): $(duree_mediane "$tours" "$exe" liste)"
 done
 
-generer 0 20000 "$travail/import.json"
+export_genere 5 0 20000 "$travail/import.json"
 compte=0
 import_neuf() {
   compte=$((compte + 1))
   HOME=$travail/import-$compte "$exe" import "$travail/import.json"
 }
-echo "import of 20,000 into an empty store (median of $imports): $(mediane "$imports" import_neuf)"
+echo "import of 20,000 into an empty store (median of $imports): $(duree_mediane "$imports" import_neuf)"

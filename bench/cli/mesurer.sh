@@ -22,17 +22,8 @@ SELECT printf('loc_%020d', i), 'rappel numéro ' || i || ' : appeler quelqu''un 
 FROM n;
 SQL
 
-mediane() {
-  local -a temps=()
-  for _ in $(seq "$tours"); do
-    # EPOCHREALTIME is read by the shell itself: no extra process is timed.
-    local debut=${EPOCHREALTIME/[.,]/}
-    "$@" >/dev/null
-    local fin=${EPOCHREALTIME/[.,]/}
-    temps+=($((fin - debut)))
-  done
-  printf '%s\n' "${temps[@]}" | sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.2f ms\n", m / 1000 }'
-}
+# shellcheck source=../support/commun.sh
+. "$racine/bench/support/commun.sh"
 
-echo "note  (median of $tours): $(mediane "$exe" note appeler Jean demain à 15h)"
-echo "liste (median of $tours): $(mediane "$exe" liste)"
+echo "note  (median of $tours): $(duree_mediane "$tours" "$exe" note appeler Jean demain à 15h)"
+echo "liste (median of $tours): $(duree_mediane "$tours" "$exe" liste)"

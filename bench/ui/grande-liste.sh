@@ -17,32 +17,10 @@ repos=${2:-30}
 travail=$(mktemp -d)
 unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$travail/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $travail/display ]] && break; sleep 0.05; done
-export DISPLAY=:$(cat "$travail/display")
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill $wm $xvfb 2>/dev/null; rm -rf "$travail"' EXIT
-sleep 0.5
-
-# An export of A upcoming and D done reminders.
-generer() {
-  sqlite3 :memory: <<SQL >"$3"
-WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1 + $2),
-r AS (SELECT i, CASE WHEN i <= $1 THEN 'scheduled' ELSE 'done' END AS statut,
-             CASE WHEN i <= $1 THEN 60 + i ELSE -10 * (i - $1) END AS minutes
-      FROM n)
-SELECT json_object('format', 1, 'rappels', json_group_array(json_object(
-         'body', 'rappel numéro ' || i || ' : appeler quelqu''un à propos de tout',
-         'status', statut,
-         'due_at', strftime('%Y-%m-%dT%H:%M:%SZ', 'now', minutes || ' minutes'),
-         'kind', 'reminder',
-         'id', printf('loc_%020d', i),
-         'created_at', strftime('%Y-%m-%dT%H:%M:%SZ', 'now', (minutes - 1440) || ' minutes'))))
-FROM r;
-SQL
-}
+# shellcheck source=../support/commun.sh
+. "$racine/bench/support/commun.sh"
+ecran_prive "$travail"
+trap 'kill "${ecran_pids[@]}" 2>/dev/null; rm -rf "$travail"' EXIT
 
 formes=("0 0" "1000 0" "50000 0" "1000 99000" "50000 50000")
 for forme in "${formes[@]}"; do
@@ -51,14 +29,13 @@ for forme in "${formes[@]}"; do
   mkdir -p "$maison/.config/zeltra-memo"
   echo '{"onboarding_fait": true}' >"$maison/.config/zeltra-memo/config.json"
   if ((a_venir + finis > 0)); then
-    generer "$a_venir" "$finis" "$maison/export.json"
+    export_genere 0 "$a_venir" "$finis" "$maison/export.json"
     HOME=$maison "$exe" import "$maison/export.json" >/dev/null
   else
     HOME=$maison "$exe" liste >/dev/null
   fi
 done
 
-mediane() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / 1000 }'; }
 # Alternated, so that a busy moment of the machine weighs on every store alike.
 for _ in $(seq "$tours"); do
   for forme in "${formes[@]}"; do
@@ -70,7 +47,7 @@ for _ in $(seq "$tours"); do
 done
 for forme in "${formes[@]}"; do
   read -r a_venir finis <<<"$forme"
-  echo "start to window shown, $a_venir upcoming + $finis done: $(mediane <"$travail/${a_venir}-${finis}/demarrage") ms (median of $tours)"
+  echo "start to window shown, $a_venir upcoming + $finis done: $(mediane_us <"$travail/${a_venir}-${finis}/demarrage") ms (median of $tours)"
 done
 
 cpu() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
