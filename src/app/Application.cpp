@@ -349,6 +349,9 @@ void Application::_rafraichir(std::optional<std::vector<Rappel>> visibles)
 
 void Application::_tick()
 {
+    // Before the tick reads the store: a due time passing while it runs is
+    // then still ahead of this moment, and wakes the next tick at once.
+    const auto debut = maintenant_utc();
     try {
         for (const auto& mot : FichierCommandes{plate_->state_dir()}.lire())
             _executer(mot);
@@ -365,7 +368,7 @@ void Application::_tick()
         // While something rings an urgent one sounds again and the note is
         // held above the others: looked at every second, as a failing tick.
         if (reveil_ && etat_.ids().empty()) {
-            reveil_->armer(_prochain_reveil());
+            reveil_->armer(_prochain_reveil(debut));
             // Long asleep: what the tick's connections freed goes back to the system.
             rendre_memoire_libre();
             return;
@@ -376,9 +379,8 @@ void Application::_tick()
     prochain_tick_->start(PERIODE_TICK_MS);
 }
 
-Instant Application::_prochain_reveil() const
+Instant Application::_prochain_reveil(Instant maintenant) const
 {
-    const auto maintenant = maintenant_utc();
     // Local midnight turns "tomorrow" into "today" on the note.
     auto minuit = en_heure_locale(maintenant);
     ++minuit.jour;

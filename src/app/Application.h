@@ -80,10 +80,8 @@ private:
     void _telecharger_voix(std::function<void(bool)> suite);
     void _rafraichir(std::optional<std::vector<Rappel>> visibles = std::nullopt);
     void _tick();
-    // The next tick: at the first moment something can change, or at once
-    // for what woke the program meanwhile.
-    void _planifier_tick(bool bientot);
-    Instant _prochain_reveil() const;
+    // The first moment after `maintenant` that something can change.
+    Instant _prochain_reveil(Instant maintenant) const;
     void _reveiller(int delai_ms);
     std::unique_ptr<Reveil> _creer_reveil();
     PuitsCommandes _puits_commandes();
